@@ -1,0 +1,19 @@
+#pragma once
+// Desktop services of the gadget process: single instance, start at logon,
+// tray icon, no taskbar entry. Free functions without results, as the rest
+// of the program calls them; the platform work lives behind DesktopPlatform.
+#include <QString>
+class QWidget;
+
+// Ends the process at once (exit code 0, silently) when another instance
+// already holds `nome`. Otherwise keeps holding it until the process ends.
+void VerificaExeAberto(const QString& nome);
+// Writes (habilitar) or deletes the start-at-logon entry named `nome`.
+// A refused write raises std::runtime_error; a failed delete is silent.
+void IniciarComWindows(const QString& nome, bool habilitar);
+// Adds the tray icon owned by `form`, tooltip `nome` (cut to 127 characters).
+void CriaIcone(QWidget* form, const QString& nome);
+// Removes the tray icon; harmless when there is none.
+void DestroiIcone();
+// Keeps the application's main window off the taskbar and the pager.
+void EscondeBarraTarefa();

@@ -1,0 +1,49 @@
+#pragma once
+// The settings object: every setting of the gadget as text, loaded from the
+// INI file, completed with per-gadget defaults and written back.
+
+#include <QString>
+
+// Name of the database section of the INI file (read only).
+inline const QString SECAO_CONFIG_ARQINI = QStringLiteral("Configuracoes");
+
+// The settings fields, in their fixed order (after FSecao). Each X(name)
+// becomes the field F<name>, the reader name() and the writer setname().
+#define TCONFIG_CAMPOS(X)                                                                          \
+    X(LocRem) X(Servidor) X(Protocolo) X(CaminhoBanco) X(Usuario) X(Senha) X(Filial)               \
+    X(SempreVisivel) X(Transparencia) X(Empresa) X(TipoVenda) X(Periodo) X(AtualizaDados) X(PosX)  \
+    X(PosY) X(IniWindows) X(DataInicial) X(DataFinal) X(TipoDeLucro) X(Listar) X(Faturados)        \
+    X(Contas) X(Margem) X(HoraIni) X(HoraFim) X(Dia) X(Modo) X(FiltroData) X(Meta) X(Devolucoes)   \
+    X(Trocas) X(Pedidos) X(TiposPedido) X(HoraIniExp) X(HoraFimExp) X(MostraPedidos)               \
+    X(PedidosImportados)
+
+class TConfig {
+public:
+    TConfig() = default;                       // no section: database settings only
+    explicit TConfig(const QString& secao);    // settings of the gadget section `secao`
+
+    // The INI file this process uses (see ConfigPath.h).
+    void CarregarIni();
+    void InstanciaVariaveis(const QString& codigoGadget);
+    void SalvarIni();
+    QString RetornaContasCaixa() const;
+
+    const QString& Secao() const { return FSecao; }
+
+#define TCONFIG_PROPRIEDADE(n)                                                                     \
+    const QString& n() const { return F##n; }                                                      \
+    void set##n(const QString& v) { F##n = v; }
+    TCONFIG_CAMPOS(TCONFIG_PROPRIEDADE)
+#undef TCONFIG_PROPRIEDADE
+
+private:
+    QString FSecao;
+#define TCONFIG_CAMPO(n) QString F##n;
+    TCONFIG_CAMPOS(TCONFIG_CAMPO)
+#undef TCONFIG_CAMPO
+};
+
+// First and last day of the current month (per the settable clock), in the
+// short date format.
+QString RetornaPrimeiroDiaMes();
+QString RetornaUltimoDiaMes();

@@ -1,0 +1,53 @@
+# Services the tests need: a Firebird server on 127.0.0.1:3050 and an X display
+# with a window manager. Each start_* records what it started; stop_services
+# stops only that. Source this file; it defines functions only.
+
+RANK_STARTED_PIDS=()
+
+port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# The user the remote tests log in as (created on the server's security database).
+export RANK_FB_TEST_USER="${RANK_FB_TEST_USER:-RANKTEST}"
+export RANK_FB_TEST_PASSWORD="${RANK_FB_TEST_PASSWORD:-rankpw}"
+
+start_firebird() {
+  local sysdba_pw=""
+  if [ -r /etc/firebird/3.0/SYSDBA.password ]; then
+    sysdba_pw=$(. /etc/firebird/3.0/SYSDBA.password; echo "${ISC_PASSWORD:-}")
+  fi
+  if ! port_open 3050; then
+    echo "services: starting the Firebird server on 127.0.0.1:3050"
+    /usr/sbin/firebird >/tmp/rank-firebird.log 2>&1 &
+    RANK_STARTED_PIDS+=($!)
+    for _ in $(seq 1 100); do port_open 3050 && break; sleep 0.1; done
+    port_open 3050 || { echo "services: the Firebird server did not start"; cat /tmp/rank-firebird.log; return 1; }
+  fi
+  # The test user; repeated runs just reset its password.
+  printf "CREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" \
+    "$RANK_FB_TEST_USER" "$RANK_FB_TEST_PASSWORD" |
+    isql-fb -q -user SYSDBA -password "$sysdba_pw" 127.0.0.1:/var/lib/firebird/3.0/system/security3.fdb \
+    >/tmp/rank-fbuser.log 2>&1 || { echo "services: could not create the test user"; cat /tmp/rank-fbuser.log; return 1; }
+  export RANK_FB_SERVER=127.0.0.1
+}
+
+start_x11() {
+  if [ -n "${RANK_KEEP_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local d
+  for d in $(seq 91 120); do
+    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] || break
+  done
+  Xvfb ":$d" -screen 0 1366x768x24 -nolisten tcp >/tmp/rank-xvfb.log 2>&1 &
+  RANK_STARTED_PIDS+=($!)
+  for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.1; done
+  export DISPLAY=":$d"
+  openbox >/tmp/rank-openbox.log 2>&1 &
+  RANK_STARTED_PIDS+=($!)
+  sleep 0.5
+}
+
+stop_services() {
+  local p
+  for p in "${RANK_STARTED_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${RANK_STARTED_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+  RANK_STARTED_PIDS=()
+}

@@ -1,0 +1,13 @@
+// Test entry point: one QApplication for every test of the binary, so widget
+// tests and Qt timers work. The default locale is Brazilian, as the gadget's
+// number and date formats are pinned to it in the tests.
+#include <QApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The connection object: one attachment to the retail database and one
+// transaction, shared by every query of the run.
+#include <memory>
+#include <QString>
+
+class TBancoDados;  // the attachment object (db/TBancoDados.h)
+class TTransacao;   // the transaction object (db/TBancoDados.h)
+
+class TConexao {
+public:
+    TConexao();
+    ~TConexao();
+    TConexao(const TConexao&) = delete;
+    TConexao& operator=(const TConexao&) = delete;
+
+    void setConfiguracao(const QString& LocRem, const QString& Protocolo, const QString& Servidor,
+                         const QString& CaminhoBanco, const QString& Usuario, const QString& Senha);
+    // (Re)connects with the stored settings and starts the transaction. Attach
+    // failures are retried (three attempts, one second apart); the last one is
+    // raised as std::runtime_error with the client library's text.
+    bool conectarBanco();
+    bool conectado() const;
+    TBancoDados* getBancoDados() const;
+    TTransacao* getTransaction() const;
+
+    // The database name the stored settings give (local path, TCP, named pipe, SPX forms).
+    QString NomeBanco() const;
+
+private:
+    QString FLocRem, FProtocolo, FServidor, FCaminhoBanco, FUsuario, FSenha;
+    std::unique_ptr<TBancoDados> FIBDataPanora;
+    std::unique_ptr<TTransacao> FIBTransPanora;
+};
+
+// Name of the branch `codigo`, read with a short-lived connection of its own
+// made from the INI file's database settings; empty when there is no such row.
+QString NomeFilial(const QString& codigo);

@@ -22,11 +22,14 @@ start_firebird() {
     for _ in $(seq 1 100); do port_open 3050 && break; sleep 0.1; done
     port_open 3050 || { echo "services: the Firebird server did not start"; cat /tmp/rank-firebird.log; return 1; }
   fi
-  # The test user; repeated runs just reset its password.
-  printf "CREATE OR ALTER USER %s PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" \
-    "$RANK_FB_TEST_USER" "$RANK_FB_TEST_PASSWORD" |
-    isql-fb -q -user SYSDBA -password "$sysdba_pw" 127.0.0.1:/var/lib/firebird/3.0/system/security3.fdb \
-    >/tmp/rank-fbuser.log 2>&1 || { echo "services: could not create the test user"; cat /tmp/rank-fbuser.log; return 1; }
+  # The test user, through the services manager: the security database itself
+  # refuses remote attachments. Repeated runs just reset its password.
+  local svc=(fbsvcmgr 127.0.0.1:service_mgr -user SYSDBA -password "$sysdba_pw")
+  if ! "${svc[@]}" action_modify_user sec_username "$RANK_FB_TEST_USER" sec_password "$RANK_FB_TEST_PASSWORD" \
+      >/tmp/rank-fbuser.log 2>&1; then
+    "${svc[@]}" action_add_user sec_username "$RANK_FB_TEST_USER" sec_password "$RANK_FB_TEST_PASSWORD" \
+      >>/tmp/rank-fbuser.log 2>&1 || { echo "services: could not create the test user"; cat /tmp/rank-fbuser.log; return 1; }
+  fi
   export RANK_FB_SERVER=127.0.0.1
 }
 

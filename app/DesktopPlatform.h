@@ -1,0 +1,46 @@
+#pragma once
+// The platform side of the desktop services (X11 window-manager states,
+// XDG autostart entries, the per-user instance lock). Everything that talks
+// to X11, reads XDG locations or calls flock lives behind these functions.
+#include <QString>
+class QWidget;
+
+// Keeps the top-level window of `janela` above the other windows (acima) or
+// lets it go back to the normal layer, by asking the window manager
+// (_NET_WM_STATE_ABOVE). The window is not recreated; the state is set again
+// whenever Qt recreates the native window. No-op off X11.
+void DefineSempreVisivel(QWidget* janela, bool acima);
+
+namespace plataforma {
+
+// Per-user instance lock named `nome`, held until the process ends.
+enum class ResultadoTrava {
+    Obtida,        // this process holds it (also when it already did)
+    Ocupada,       // another running process holds it
+    Indisponivel,  // it could not be made; the caller goes on as the only instance
+};
+ResultadoTrava ObterTravaInstancia(const QString& nome);
+// $XDG_RUNTIME_DIR/<nome>.lock, or /tmp/<nome>-<uid>.lock without a runtime folder.
+QString CaminhoTravaInstancia(const QString& nome);
+
+// Start-at-logon entry: $XDG_CONFIG_HOME/autostart/<nome>.desktop.
+QString CaminhoEntradaAutostart(const QString& nome);
+// The entry's text: Name=<nome>, Exec=<executavel> as one quoted argument.
+QString TextoEntradaAutostart(const QString& nome, const QString& executavel);
+// Writes (replacing) the entry; raises std::runtime_error when it cannot.
+void GravarEntradaAutostart(const QString& nome, const QString& executavel);
+// Deletes the entry; silent when it is absent or cannot be deleted.
+void ApagarEntradaAutostart(const QString& nome);
+// Absolute path of the running executable.
+QString CaminhoExecutavel();
+
+// Keeps the top-level window of `janela` off the taskbar and the pager
+// (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER), now and whenever
+// the native window is recreated or shown again. No-op off X11.
+void OcultarDaBarraTarefas(QWidget* janela);
+
+// Whether the window manager state `estado` (e.g. "_NET_WM_STATE_ABOVE") is in
+// the window's _NET_WM_STATE property; false off X11 or without a native window.
+bool TemEstadoJanela(QWidget* janela, const char* estado);
+
+}  // namespace plataforma

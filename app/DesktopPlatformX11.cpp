@@ -1,0 +1,305 @@
+// Linux/X11 side of the desktop services: window-manager states through
+// EWMH client messages, XDG autostart entries and a flock-based instance lock.
+#include "app/DesktopPlatform.h"
+
+#include "app/Guard.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSaveFile>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// ---------------------------------------------------------------- X11 states
+
+xcb_connection_t* ConexaoX() {
+    if (!qGuiApp) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atomo(xcb_connection_t* c, const char* nome) {
+    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nome)), nome);
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookie, nullptr);
+    if (!r) return XCB_ATOM_NONE;
+    xcb_atom_t a = r->atom;
+    free(r);
+    return a;
+}
+
+std::vector<xcb_atom_t> LerEstados(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netWmState) {
+    std::vector<xcb_atom_t> estados;
+    auto cookie = xcb_get_property(c, 0, w, netWmState, XCB_ATOM_ATOM, 0, 1024);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookie, nullptr);
+    if (!r) return estados;
+    if (r->format == 32 && r->type == XCB_ATOM_ATOM) {
+        auto* dados = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        estados.assign(dados, dados + xcb_get_property_value_length(r) / 4);
+    }
+    free(r);
+    return estados;
+}
+
+// Adds or removes up to two _NET_WM_STATE atoms on a top-level window.
+// A window that is not mapped yet gets the property itself (Qt merges it when
+// it maps the window, and the window manager reads it then); a mapped one is
+// changed by the client message EWMH prescribes. Both are done when the
+// window is unmapped, so a map that is racing with us cannot lose the state.
+void AlterarEstados(QWidget* janela, bool adicionar, const char* estado1, const char* estado2) {
+    xcb_connection_t* c = ConexaoX();
+    if (!c || !janela) return;
+    const xcb_window_t w = static_cast<xcb_window_t>(janela->internalWinId());
+    if (w == 0) return;  // no native window yet: applied when it is created
+
+    const xcb_atom_t netWmState = Atomo(c, "_NET_WM_STATE");
+    const xcb_atom_t a1 = Atomo(c, estado1);
+    const xcb_atom_t a2 = estado2 ? Atomo(c, estado2) : xcb_atom_t{XCB_ATOM_NONE};
+    if (netWmState == XCB_ATOM_NONE || a1 == XCB_ATOM_NONE) return;
+
+    auto attrCookie = xcb_get_window_attributes(c, w);
+    xcb_get_window_attributes_reply_t* attr = xcb_get_window_attributes_reply(c, attrCookie, nullptr);
+    if (!attr) return;  // the window is gone
+    const bool mapeada = attr->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attr);
+
+    if (!mapeada) {
+        std::vector<xcb_atom_t> estados = LerEstados(c, w, netWmState);
+        for (xcb_atom_t a : {a1, a2}) {
+            if (a == XCB_ATOM_NONE) continue;
+            auto it = std::find(estados.begin(), estados.end(), a);
+            if (adicionar && it == estados.end()) estados.push_back(a);
+            if (!adicionar && it != estados.end()) estados.erase(it);
+        }
+        if (estados.empty())
+            xcb_delete_property(c, w, netWmState);
+        else
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmState, XCB_ATOM_ATOM, 32,
+                                static_cast<uint32_t>(estados.size()), estados.data());
+    }
+
+    auto arvoreCookie = xcb_query_tree(c, w);
+    xcb_query_tree_reply_t* arvore = xcb_query_tree_reply(c, arvoreCookie, nullptr);
+    if (arvore) {
+        xcb_client_message_event_t ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = netWmState;
+        ev.data.data32[0] = adicionar ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+        ev.data.data32[1] = a1;
+        ev.data.data32[2] = a2;
+        ev.data.data32[3] = 1;  // source: a normal application
+        xcb_send_event(c, 0, arvore->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        free(arvore);
+    }
+    xcb_flush(c);
+}
+
+// Remembers the states a window must keep and sets them again when Qt
+// recreates its native window (changing window flags does) or shows it
+// again (the window manager drops _NET_WM_STATE when a window is withdrawn).
+class EstadosMantidos : public QObject {
+public:
+    explicit EstadosMantidos(QWidget* janela) : QObject(janela), FJanela(janela) {
+        setObjectName(QStringLiteral("rankEstadosMantidos"));
+        janela->installEventFilter(this);
+    }
+
+    static EstadosMantidos* De(QWidget* janela) {
+        auto* e = janela->findChild<EstadosMantidos*>(QStringLiteral("rankEstadosMantidos"),
+                                                      Qt::FindDirectChildrenOnly);
+        return e ? e : new EstadosMantidos(janela);
+    }
+
+    bool OcultarBarra = false;
+    bool Acima = false;
+
+    void Aplicar() {
+        if (!FJanela) return;
+        if (OcultarBarra)
+            AlterarEstados(FJanela, true, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+        AlterarEstados(FJanela, Acima, "_NET_WM_STATE_ABOVE", nullptr);
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (alvo == FJanela &&
+            (evento->type() == QEvent::WinIdChange || evento->type() == QEvent::Show))
+            RunGuarded([this] { Aplicar(); });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FJanela;
+};
+
+// ---------------------------------------------------------------- XDG entry
+
+// A value of a desktop entry: backslash, newline, tab and carriage return
+// written as escapes.
+QString EscaparValor(const QString& s) {
+    QString r;
+    for (QChar ch : s) {
+        switch (ch.unicode()) {
+        case '\\': r += QStringLiteral("\\\\"); break;
+        case '\n': r += QStringLiteral("\\n"); break;
+        case '\t': r += QStringLiteral("\\t"); break;
+        case '\r': r += QStringLiteral("\\r"); break;
+        default: r += ch;
+        }
+    }
+    return r;
+}
+
+// One Exec argument in double quotes: '"', '`', '$' and '\' take a backslash,
+// '%' is doubled (it starts field codes); the value escapes come on top.
+QString ArgumentoExec(const QString& s) {
+    QString q;
+    for (QChar ch : s) {
+        switch (ch.unicode()) {
+        case '"': case '`': case '$': case '\\': q += QLatin1Char('\\'); q += ch; break;
+        case '%': q += QStringLiteral("%%"); break;
+        default: q += ch;
+        }
+    }
+    return EscaparValor(QLatin1Char('"') + q + QLatin1Char('"'));
+}
+
+QString PastaConfigXdg() {
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+// A name used as a file name must not reach other folders.
+QString NomeDeArquivo(QString nome) {
+    nome.replace(QLatin1Char('/'), QLatin1Char('_'));
+    nome.replace(QChar(u'\0'), QLatin1Char('_'));
+    return nome;
+}
+
+int g_descritorTrava = -1;  // kept open (and locked) until the process ends
+
+}  // namespace
+
+void DefineSempreVisivel(QWidget* janela, bool acima) {
+    if (!janela) return;
+    QWidget* topo = janela->window();
+    EstadosMantidos* e = EstadosMantidos::De(topo);
+    e->Acima = acima;
+    AlterarEstados(topo, acima, "_NET_WM_STATE_ABOVE", nullptr);
+}
+
+namespace plataforma {
+
+void OcultarDaBarraTarefas(QWidget* janela) {
+    if (!janela) return;
+    QWidget* topo = janela->window();
+    EstadosMantidos* e = EstadosMantidos::De(topo);
+    e->OcultarBarra = true;
+    AlterarEstados(topo, true, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+}
+
+bool TemEstadoJanela(QWidget* janela, const char* estado) {
+    xcb_connection_t* c = ConexaoX();
+    if (!c || !janela) return false;
+    const xcb_window_t w = static_cast<xcb_window_t>(janela->window()->internalWinId());
+    if (w == 0) return false;
+    const std::vector<xcb_atom_t> estados = LerEstados(c, w, Atomo(c, "_NET_WM_STATE"));
+    return std::find(estados.begin(), estados.end(), Atomo(c, estado)) != estados.end();
+}
+
+QString CaminhoTravaInstancia(const QString& nome) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return runtime + QLatin1Char('/') + NomeDeArquivo(nome) + QStringLiteral(".lock");
+    return QStringLiteral("/tmp/%1-%2.lock").arg(NomeDeArquivo(nome)).arg(getuid());
+}
+
+ResultadoTrava ObterTravaInstancia(const QString& nome) {
+    if (g_descritorTrava >= 0) return ResultadoTrava::Obtida;
+    const QByteArray caminho = QFile::encodeName(CaminhoTravaInstancia(nome));
+    // O_NOFOLLOW and the owner check keep another user's file in a shared
+    // folder from standing in for ours.
+    const int fd = ::open(caminho.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return ResultadoTrava::Indisponivel;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid() || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ResultadoTrava::Indisponivel;
+    }
+    int r;
+    do r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const int erro = errno;
+        ::close(fd);
+        return erro == EWOULDBLOCK ? ResultadoTrava::Ocupada : ResultadoTrava::Indisponivel;
+    }
+    g_descritorTrava = fd;
+    return ResultadoTrava::Obtida;
+}
+
+QString CaminhoEntradaAutostart(const QString& nome) {
+    return PastaConfigXdg() + QStringLiteral("/autostart/") + NomeDeArquivo(nome) +
+           QStringLiteral(".desktop");
+}
+
+QString TextoEntradaAutostart(const QString& nome, const QString& executavel) {
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=%1\n"
+                          "Exec=%2\n"
+                          "Terminal=false\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+        .arg(EscaparValor(nome), ArgumentoExec(executavel));
+}
+
+void GravarEntradaAutostart(const QString& nome, const QString& executavel) {
+    const QString caminho = CaminhoEntradaAutostart(nome);
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    auto falha = [&](const QString& motivo) {
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar a entrada de início automático\n\"%1\":\n%2")
+                .arg(caminho, motivo)
+                .toStdString());
+    };
+    if (!QDir().mkpath(pasta)) falha(QStringLiteral("a pasta \"%1\" não pôde ser criada.").arg(pasta));
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly)) falha(arquivo.errorString());
+    const QByteArray dados = TextoEntradaAutostart(nome, executavel).toUtf8();
+    if (arquivo.write(dados) != dados.size() || !arquivo.commit()) falha(arquivo.errorString());
+}
+
+void ApagarEntradaAutostart(const QString& nome) { QFile::remove(CaminhoEntradaAutostart(nome)); }
+
+QString CaminhoExecutavel() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
+}
+
+}  // namespace plataforma

@@ -1,0 +1,45 @@
+#pragma once
+// Errors of the database layer. Every database error carries the client
+// library's own text; an error that means the connection to the database is
+// gone (network cut, server shut down or restarted, attachment killed) is a
+// TConexaoPerdida, so a caller can reconnect instead of failing again.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Firebird {
+class IStatus;
+class CheckStatusWrapper;
+}  // namespace Firebird
+
+class TErroBanco : public std::runtime_error {
+public:
+    TErroBanco(const std::string& texto, std::vector<intptr_t> codigos = {})
+        : std::runtime_error(texto), FCodigos(std::move(codigos)) {}
+    // The GDS error codes of the status vector, in order (empty for our own errors).
+    const std::vector<intptr_t>& Codigos() const { return FCodigos; }
+    bool Contem(intptr_t codigo) const;
+
+private:
+    std::vector<intptr_t> FCodigos;
+};
+
+class TConexaoPerdida : public TErroBanco {
+public:
+    using TErroBanco::TErroBanco;
+};
+
+// True when the status codes mean the attachment can no longer be used.
+bool CodigosConexaoPerdida(const std::vector<intptr_t>& codigos);
+// True when `erro` is (or reports) a lost connection.
+bool ErroConexaoPerdida(const std::exception& erro);
+
+namespace fb {
+// The error codes and the formatted text of a failed status.
+std::vector<intptr_t> CodigosDoStatus(const intptr_t* vetor);
+std::string TextoDoStatus(Firebird::CheckStatusWrapper* status);
+// Raises the status as TErroBanco, or TConexaoPerdida when it says the
+// connection was lost and `conexaoAberta` (only an open attachment can be lost).
+[[noreturn]] void Lancar(Firebird::CheckStatusWrapper* status, bool conexaoAberta = true);
+}  // namespace fb

@@ -1,0 +1,71 @@
+#pragma once
+// Small helpers over the Firebird client interface: the master interface, a
+// status object that disposes of itself, and an owning pointer that releases
+// a reference-counted interface on every path.
+#include <firebird/Interface.h>
+
+#include <utility>
+
+namespace fb {
+
+Firebird::IMaster* master();
+Firebird::IUtil* util();
+
+// A status vector, checked after each call (no exceptions from the library).
+class Status {
+public:
+    Status() : FStatus(master()->getStatus()), FWrapper(FStatus) {}
+    ~Status() { FStatus->dispose(); }
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+
+    Firebird::CheckStatusWrapper* operator&() { return &FWrapper; }
+    Firebird::CheckStatusWrapper* get() { return &FWrapper; }
+    bool failed() const { return (FStatus->getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
+    const intptr_t* errors() const { return FStatus->getErrors(); }
+    void clear() { FWrapper.init(); }
+
+private:
+    Firebird::IStatus* FStatus;
+    Firebird::CheckStatusWrapper FWrapper;
+};
+
+// Owns one reference to an interface and releases it (or disposes of it).
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    explicit Ref(T* p) : FPtr(p) {}
+    ~Ref() { reset(); }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    Ref(Ref&& o) noexcept : FPtr(std::exchange(o.FPtr, nullptr)) {}
+    Ref& operator=(Ref&& o) noexcept {
+        if (this != &o) {
+            reset();
+            FPtr = std::exchange(o.FPtr, nullptr);
+        }
+        return *this;
+    }
+
+    T* get() const { return FPtr; }
+    T* operator->() const { return FPtr; }
+    explicit operator bool() const { return FPtr != nullptr; }
+    void reset(T* p = nullptr) {
+        if (FPtr) {
+            if constexpr (requires(T* t) { t->release(); })
+                FPtr->release();
+            else
+                FPtr->dispose();  // disposable helpers (IXpbBuilder)
+        }
+        FPtr = p;
+    }
+    // Gives up ownership without releasing (after a call that released it, such
+    // as a successful commit, rollback, detach, free or close).
+    T* forget() { return std::exchange(FPtr, nullptr); }
+
+private:
+    T* FPtr = nullptr;
+};
+
+}  // namespace fb

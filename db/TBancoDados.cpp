@@ -1,0 +1,137 @@
+#include "db/TBancoDados.h"
+
+#include "db/ErroBanco.h"
+#include "db/FbApi.h"
+
+#include <QFile>
+#include <vector>
+
+using namespace Firebird;
+
+namespace {
+
+// Transaction parameters of the shared transaction: read only, read committed
+// reading the latest committed version (never waits on writers).
+const unsigned char TPB_LEITURA[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                     isc_tpb_rec_version, isc_tpb_nowait};
+
+int DialetoDoBanco(IAttachment* att) {
+    fb::Status st;
+    const unsigned char pedido[] = {isc_info_db_sql_dialect, isc_info_end};
+    unsigned char resposta[32] = {};
+    att->getInfo(&st, sizeof pedido, pedido, sizeof resposta, resposta);
+    if (st.failed() || resposta[0] != isc_info_db_sql_dialect) return 3;
+    const int len = resposta[1] | (resposta[2] << 8);
+    int valor = 0;
+    for (int i = 0; i < len && i < 4; ++i) valor |= resposta[3 + i] << (8 * i);
+    return valor > 0 ? valor : 1;  // databases older than dialects report nothing: dialect 1
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TBancoDados::TBancoDados() = default;
+
+TBancoDados::~TBancoDados() {
+    Close();
+    if (FDefaultTransaction && FDefaultTransaction->DefaultDatabase() == this)
+        FDefaultTransaction->setDefaultDatabase(nullptr);
+    for (auto* u : std::set<TUsuarioConexao*>(FUsuarios)) u->ObjetoDestruido(this);
+}
+
+void TBancoDados::Open() {
+    if (FHandle) return;
+    fb::Status st;
+    // Attachment parameters from the "name=value" lines.
+    fb::Ref<IXpbBuilder> dpb(fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+    if (st.failed()) fb::Lancar(st.get(), false);
+    for (const QString& linha : FParams) {
+        const int igual = linha.indexOf('=');
+        const QString nome = linha.left(igual).trimmed().toLower();
+        const QByteArray valor = igual < 0 ? QByteArray() : linha.mid(igual + 1).toUtf8();
+        unsigned char tag;
+        if (nome == QLatin1String("user_name"))
+            tag = isc_dpb_user_name;
+        else if (nome == QLatin1String("password"))
+            tag = isc_dpb_password;
+        else if (nome.isEmpty())
+            continue;
+        else
+            throw TErroBanco("Parâmetro de conexão não suportado: " + nome.toStdString());
+        if (valor.isEmpty()) continue;  // no user name: the engine's own default
+        dpb->insertString(&st, tag, valor.constData());
+        if (st.failed()) fb::Lancar(st.get(), false);
+    }
+    const unsigned dpbLen = dpb->getBufferLength(&st);
+    const unsigned char* dpbBuf = dpb->getBuffer(&st);
+
+    fb::Ref<IProvider> prov(fb::master()->getDispatcher());
+    const QByteArray nome = QFile::encodeName(FDatabaseName);
+    IAttachment* att = prov->attachDatabase(&st, nome.constData(), dpbLen, dpbBuf);
+    if (st.failed()) {
+        if (att) att->release();
+        fb::Lancar(st.get(), false);
+    }
+    FHandle = att;
+    FPerdida = false;
+    FDBSQLDialect = DialetoDoBanco(att);
+    FSQLDialect = FDBSQLDialect < 3 ? FDBSQLDialect : 3;
+}
+
+void TBancoDados::Close() {
+    if (FDefaultTransaction && FDefaultTransaction->InTransaction()) FDefaultTransaction->Rollback();
+    for (auto* u : std::set<TUsuarioConexao*>(FUsuarios)) u->ConexaoEncerrada();
+    if (!FHandle) return;
+    fb::Status st;
+    FHandle->detach(&st);
+    if (st.failed()) FHandle->release();  // a lost connection cannot detach; drop the handle
+    FHandle = nullptr;
+    FPerdida = false;
+    FSQLDialect = 3;
+    FDBSQLDialect = 3;
+}
+
+bool TBancoDados::Connected() const { return FHandle != nullptr && !FPerdida; }
+
+// ---------------------------------------------------------------------------
+
+TTransacao::TTransacao() = default;
+
+TTransacao::~TTransacao() {
+    Rollback();
+    if (FDefaultDatabase && FDefaultDatabase->DefaultTransaction() == this)
+        FDefaultDatabase->setDefaultTransaction(nullptr);
+    for (auto* u : std::set<TUsuarioConexao*>(FUsuarios)) u->ObjetoDestruido(this);
+}
+
+void TTransacao::StartTransaction() {
+    if (FHandle) throw TErroBanco("A transação já está ativa.");
+    if (!FDefaultDatabase || !FDefaultDatabase->Handle())
+        throw TErroBanco("A transação não tem um banco de dados conectado.");
+    fb::Status st;
+    ITransaction* t = FDefaultDatabase->Handle()->startTransaction(&st, sizeof TPB_LEITURA, TPB_LEITURA);
+    if (st.failed()) {
+        if (t) t->release();
+        try {
+            fb::Lancar(st.get());
+        } catch (const TConexaoPerdida&) {
+            FDefaultDatabase->MarcarConexaoPerdida();
+            throw;
+        }
+    }
+    FHandle = t;
+}
+
+void TTransacao::Notificar() {
+    for (auto* u : std::set<TUsuarioConexao*>(FUsuarios)) u->ConexaoEncerrada();
+}
+
+void TTransacao::Rollback() {
+    Notificar();
+    if (!FHandle) return;
+    fb::Status st;
+    FHandle->rollback(&st);
+    if (st.failed()) FHandle->release();
+    FHandle = nullptr;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The attachment object and the transaction object of a connection: thin
+// owners of the client library's IAttachment and ITransaction.
+#include <QString>
+#include <QStringList>
+#include <set>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+}  // namespace Firebird
+
+class TTransacao;
+
+// Something bound to an attachment or a transaction (a query) that must let go
+// of its handles when they go away.
+class TUsuarioConexao {
+public:
+    virtual void ConexaoEncerrada() = 0;  // close: the handles are about to be invalid
+    virtual void ObjetoDestruido(const void* objeto) = 0;  // forget the pointer
+protected:
+    ~TUsuarioConexao() = default;
+};
+
+class TBancoDados {
+public:
+    TBancoDados();
+    ~TBancoDados();  // rolls back the default transaction and detaches
+    TBancoDados(const TBancoDados&) = delete;
+    TBancoDados& operator=(const TBancoDados&) = delete;
+
+    void setDatabaseName(const QString& nome) { FDatabaseName = nome; }
+    const QString& DatabaseName() const { return FDatabaseName; }
+    // Attachment parameters, one "name=value" a line; "user_name" and
+    // "password" are understood, anything else raises on Open.
+    void setParams(const QStringList& params) { FParams = params; }
+    const QStringList& Params() const { return FParams; }
+    // No dialog ever asks for credentials; kept so the setting reads as it does
+    // on the other platform.
+    void setLoginPrompt(bool v) { FLoginPrompt = v; }
+    bool LoginPrompt() const { return FLoginPrompt; }
+    void setDefaultTransaction(TTransacao* t) { FDefaultTransaction = t; }
+    TTransacao* DefaultTransaction() const { return FDefaultTransaction; }
+
+    // One attach attempt; raises TErroBanco with the client library's text.
+    void Open();
+    // Rolls back the default transaction when active, then detaches. A detach
+    // that fails (connection already gone) still drops the handle.
+    void Close();
+    // Attached, and no error has said the connection was lost since.
+    bool Connected() const;
+
+    // Dialect statements are prepared in: 3 before attaching, then lowered to
+    // the database's own dialect.
+    int SQLDialect() const { return FSQLDialect; }
+    int DBSQLDialect() const { return FDBSQLDialect; }
+
+    Firebird::IAttachment* Handle() const { return FHandle; }
+    // Called when an operation on this attachment reported a lost connection.
+    void MarcarConexaoPerdida() { FPerdida = true; }
+
+    void Registrar(TUsuarioConexao* u) { FUsuarios.insert(u); }
+    void Desregistrar(TUsuarioConexao* u) { FUsuarios.erase(u); }
+
+private:
+    QString FDatabaseName;
+    QStringList FParams;
+    bool FLoginPrompt = true;
+    TTransacao* FDefaultTransaction = nullptr;
+    Firebird::IAttachment* FHandle = nullptr;
+    int FSQLDialect = 3;
+    int FDBSQLDialect = 3;
+    bool FPerdida = false;
+    std::set<TUsuarioConexao*> FUsuarios;
+};
+
+class TTransacao {
+public:
+    TTransacao();
+    ~TTransacao();  // rolls back when active
+    TTransacao(const TTransacao&) = delete;
+    TTransacao& operator=(const TTransacao&) = delete;
+
+    void setDefaultDatabase(TBancoDados* b) { FDefaultDatabase = b; }
+    TBancoDados* DefaultDatabase() const { return FDefaultDatabase; }
+
+    // Starts a read-only, read-committed transaction on the default database
+    // (the gadget only reads, sees what others commit and never holds back
+    // garbage collection).
+    void StartTransaction();
+    // Rolls back; the handle is dropped even when the rollback fails.
+    void Rollback();
+    bool InTransaction() const { return FHandle != nullptr; }
+    Firebird::ITransaction* Handle() const { return FHandle; }
+
+    void Registrar(TUsuarioConexao* u) { FUsuarios.insert(u); }
+    void Desregistrar(TUsuarioConexao* u) { FUsuarios.erase(u); }
+
+private:
+    void Notificar();
+    TBancoDados* FDefaultDatabase = nullptr;
+    Firebird::ITransaction* FHandle = nullptr;
+    std::set<TUsuarioConexao*> FUsuarios;
+};

@@ -1,14 +1,15 @@
 #include "ranking/Conversoes.h"
 
-#include <QLocale>
+#include "config/Datas.h"
+
 #include <QStringList>
 #include <stdexcept>
 
 namespace {
 
-[[noreturn]] void Falha(const QString& texto, const QString& tipo, const QString& nomeConfig) {
+[[noreturn]] void Falha(const QString& texto, const QString& descricao, const QString& nomeConfig) {
     throw std::invalid_argument(QStringLiteral("'%1' não é %2 (%3)")
-                                    .arg(texto, tipo, nomeConfig)
+                                    .arg(texto, descricao, nomeConfig)
                                     .toStdString());
 }
 
@@ -26,15 +27,6 @@ int TextoParaInteiro(const QString& nomeConfig, const QString& texto) {
     const int valor = texto.trimmed().toInt(&ok, 10);
     if (!ok) Falha(texto, QStringLiteral("um valor inteiro válido"), nomeConfig);
     return valor;
-}
-
-QChar SeparadorData() {
-    // The short date format is a pattern such as "dd/MM/yyyy"; its first
-    // character that is neither a field letter nor a quote is the separator.
-    const QString formato = QLocale().dateFormat(QLocale::ShortFormat);
-    for (QChar c : formato)
-        if (!c.isLetter() && c != u'\'' && !c.isSpace()) return c;
-    return u'/';
 }
 
 QDate TextoParaData(const QString& nomeConfig, const QString& texto) {

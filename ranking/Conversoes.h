@@ -9,12 +9,9 @@
 // Anything else raises std::invalid_argument.
 int TextoParaInteiro(const QString& nomeConfig, const QString& texto);
 
-// The date separator of the default locale's short date format ('/' in the
-// Brazilian locale, '.' in the German one); '/' when the format has none.
-QChar SeparadorData();
-
-// A date written day, month, year (the order the settings are written in),
-// separated by the locale's date separator: "05/08/2017", "5/8/2017".
+// A date written day, month, year, separated by the locale's date separator
+// (the text the settings object writes, "05/08/2017" in pt_BR; "5/8/2017" is
+// read too).
 // Day and month take one or two digits, the year four; the day must exist in
 // that month. Anything else raises std::invalid_argument.
 QDate TextoParaData(const QString& nomeConfig, const QString& texto);

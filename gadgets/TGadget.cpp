@@ -1,0 +1,369 @@
+#include "gadgets/TGadget.h"
+
+#include "app/Guard.h"
+#include "app/UFuncoesVariaveis.h"
+#include "config/TConfig.h"
+#include "gadgets/Fontes.h"
+#include "gadgets/TImagensIcones.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+#include <stdexcept>
+
+int LeInteiro(const QString& texto) {
+    bool ok = false;
+    const int valor = texto.toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("'%1' não é um valor inteiro válido").arg(texto).toStdString());
+    return valor;
+}
+
+int ArredondaPar(double valor) {
+    const double base = std::floor(valor);
+    const double resto = valor - base;
+    double resultado;
+    if (resto > 0.5)
+        resultado = base + 1;
+    else if (resto < 0.5)
+        resultado = base;
+    else
+        resultado = std::fmod(base, 2.0) == 0.0 ? base : base + 1;
+    return int(resultado);
+}
+
+namespace {
+
+// A menu button: 23 x 23 in the strip, filled with its picture as tiles.
+TRetangulo* CriaBotaoMenu(TRetangulo* menu, const QString& nome, int y, const QPixmap& imagem) {
+    auto* botao = new TRetangulo(menu);
+    botao->setNome(nome);
+    botao->setGeometry(0, y, 23, 23);
+    botao->setImagemPreenchimento(imagem, TRetangulo::TModoImagem::LadoALado);
+    botao->setCorContorno(QColor(0x00000000u));
+    return botao;
+}
+
+}  // namespace
+
+TGadget::TGadget(QWidget* AOwner) : QObject(nullptr) {
+    RegistraFontesGadget();
+    frmPrincipal = AOwner;
+
+    rtgGadget = new TRetangulo(AOwner);
+    rtgGadget->setGeometry(0, 0, 600, 200);
+    rtgGadget->setCorPreenchimento(QColor(0x00000000u));
+    rtgGadget->setCorContorno(QColor(0x00000000u));
+    rtgGadget->installEventFilter(this);
+
+    rtgMenu = new TRetangulo(rtgGadget);
+    rtgMenu->setNome(QStringLiteral("rtgMenu"));
+    rtgMenu->setGeometry(570, 0, 23, 110);
+    rtgMenu->setCorPreenchimento(QColor(0x00000000u));
+    rtgMenu->setCorContorno(QColor(0x00000000u));
+    // The strip itself is not a drag handle; only its buttons take the pointer.
+    rtgMenu->setAttribute(Qt::WA_TransparentForMouseEvents);
+    rtgMenu->hide();
+
+    TImagensIcones* imagens = CriaImagensIcones();
+
+    // Made in this order so that each button is drawn over the one above it
+    // (they overlap by 2 pixels).
+    rtgFechar = CriaBotaoMenu(rtgMenu, QStringLiteral("rtgFechar"), 0, imagens->imgIcoFechar);
+    rtgMax = CriaBotaoMenu(rtgMenu, QStringLiteral("rtgMax"), 21, imagens->imgIcoMax);
+    rtgMin = CriaBotaoMenu(rtgMenu, QStringLiteral("rtgMin"), 21, imagens->imgIcoMin);
+    rtgMin->hide();
+    rtgConfig = CriaBotaoMenu(rtgMenu, QStringLiteral("rtgConfig"), 42, imagens->imgIcoConfig);
+    rtgAbout = CriaBotaoMenu(rtgMenu, QStringLiteral("rtgAbout"), 63, imagens->imgIcoAbout);
+    rtgMover = CriaBotaoMenu(rtgMenu, QStringLiteral("rtgMover"), 84, imagens->imgIcoMover);
+
+    // Handlers call the virtual operations, so the most derived override runs.
+    const auto entrar = [this](QObject* s) { RFecharMouseEnter(s); };
+    const auto sair = [this](QObject* s) { RFecharMouseLeave(s); };
+    for (TRetangulo* botao : {rtgFechar, rtgMax, rtgMin, rtgConfig, rtgAbout, rtgMover}) {
+        botao->OnMouseEnter = entrar;
+        botao->OnMouseLeave = sair;
+    }
+    rtgFechar->OnClick = [this](QObject* s) { RFecharClick(s); };
+    rtgMax->OnClick = [this](QObject* s) { RMaximizarClick(s); };
+    rtgMin->OnClick = [this](QObject* s) { RMinimizarClick(s); };
+    rtgConfig->OnClick = [this](QObject* s) { RConfClick(s); };
+    rtgAbout->OnClick = [this](QObject* s) { RAboutClick(s); };
+    rtgMover->OnMouseDown = [this](QObject* s, Qt::MouseButton b, TShiftState sh, float x, float y) {
+        RMoverMouseDown(s, b, sh, x, y);
+    };
+    rtgMover->OnMouseUp = [this](QObject* s, Qt::MouseButton b, TShiftState sh, float x, float y) {
+        RMoverMouseUp(s, b, sh, x, y);
+    };
+
+    tmrMover = new QTimer(this);
+    tmrMover->setInterval(1);
+    connect(tmrMover, &QTimer::timeout, this, [this] { RunGuarded([this] { tmrMoverTimer(tmrMover); }); });
+
+    tmrEscMenu = new QTimer(this);
+    tmrEscMenu->setInterval(1000);
+    connect(tmrEscMenu, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { tmrEscMenuTimer(tmrEscMenu); }); });
+
+    tmrPrincipal = new QTimer(this);
+    tmrPrincipal->setInterval(1000);
+    connect(tmrPrincipal, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { IniciarGadget(tmrPrincipal); }); });
+
+    AtualizaMascara();
+}
+
+TGadget::~TGadget() {
+    // The elements call back into this object; they go with it.
+    if (rtgGadget) {
+        rtgGadget->removeEventFilter(this);
+        delete rtgGadget.data();
+    }
+}
+
+void TGadget::setInformacoes(const QString& Titulo, const QString& Versao, const QString& RelCons,
+                             const QString& Desc) {
+    FTitulo = Titulo;
+    FVersao = Versao;
+    FRelCons = RelCons;
+    FDescricao = Desc;
+}
+
+QString TGadget::getTitulo() const { return FTitulo.isEmpty() ? QStringLiteral("Panora Ravided") : FTitulo; }
+
+QString TGadget::getVersao() const { return FVersao.isEmpty() ? QStringLiteral("17.04bb") : FVersao; }
+
+void TGadget::AjustaGadget(TRetangulo* RectBase, bool RetiraMaxMin) {
+    rtgGadget->resize(RectBase->width() + rtgMenu->width() + 10, RectBase->height() + 10);
+    RectBase->move(0, 0);
+    rtgMenu->move(RectBase->width() + 5, 0);
+    if (RetiraMaxMin) this->RetiraMaxMin();
+}
+
+void TGadget::RetiraMaxMin() {
+    rtgMax->hide();
+    rtgMin->hide();
+    const int subida = rtgMax->height() - 2;
+    for (TRetangulo* botao : {rtgConfig, rtgAbout, rtgMover}) botao->move(botao->x(), botao->y() - subida);
+}
+
+void TGadget::AssociaEventosComuns(TElemento* Rectang) {
+    if (!Rectang) return;
+    Rectang->OnMouseDown = [this](QObject* s, Qt::MouseButton b, TShiftState sh, float x, float y) {
+        RMoverMouseDown(s, b, sh, x, y);
+    };
+    Rectang->OnMouseUp = [this](QObject* s, Qt::MouseButton b, TShiftState sh, float x, float y) {
+        RMoverMouseUp(s, b, sh, x, y);
+    };
+    Rectang->OnMouseEnter = [this](QObject* s) { RFecharMouseEnter(s); };
+    Rectang->OnMouseLeave = [this](QObject* s) { RFecharMouseLeave(s); };
+    // A copy: the list is not changed by the walk, but stays valid if it were.
+    const QList<TElemento*> componentes = Rectang->Componentes();
+    for (TElemento* componente : componentes) {
+        try {
+            AssociaEventosComuns(componente);
+        } catch (const std::exception&) {
+            // One element that cannot be wired does not stop the others.
+        }
+    }
+}
+
+void TGadget::PosicionaGadGet() {
+    if (FConfig && !FConfig->PosX().isEmpty() && !FConfig->PosY().isEmpty()) {
+        const int x = LeInteiro(FConfig->PosX());
+        const int y = LeInteiro(FConfig->PosY());
+        rtgGadget->move(x, y);
+        return;
+    }
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    rtgGadget->move(tela.width() - rtgGadget->width(), 20);
+}
+
+void TGadget::VerificaPosForm(QWidget* Form, TRetangulo* rtgComp) {
+    const double gx = rtgGadget->x(), gy = rtgGadget->y();
+    const double rx = rtgComp->x(), ry = rtgComp->y();
+    const double rw = rtgComp->width(), fw = Form->width();
+    double esquerda, topo;
+    if (fw != rw) {
+        esquerda = gx + rx + (rw - fw) / 2.0;
+        topo = gy;
+    } else {
+        esquerda = gx + rx;
+        topo = gy + ry;
+    }
+    Form->move(ArredondaPar(esquerda), ArredondaPar(topo));
+}
+
+void TGadget::VerificaMargens(QWidget* Form) {
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    int esquerda = Form->x(), topo = Form->y();
+    if (esquerda < 0) esquerda = 0;
+    if (esquerda + Form->width() > tela.width()) esquerda = tela.width() - Form->width();
+    if (topo < 0) topo = 0;
+    if (topo + Form->height() > tela.height()) topo = tela.height() - Form->height();
+    Form->move(esquerda, topo);
+}
+
+// --- closing ----------------------------------------------------------------
+
+void TGadget::RFecharClick(QObject*) {
+    const QString titulo = getTitulo();
+    IniciarComWindows(titulo, false);
+    DestroiIcone();
+    if (FConfig) {
+        FConfig->setIniWindows(QStringLiteral("0"));
+        FConfig->SalvarIni();
+    }
+    if (frmPrincipal) frmPrincipal->close();
+}
+
+// --- menu strip and hover ---------------------------------------------------
+
+void TGadget::DefineOpacidadeVisoes(double opacidade) {
+    if (!rtgGadget) return;
+    for (TElemento* componente : rtgGadget->Componentes()) {
+        // Only plain rectangles are views; the strip is told apart by its name.
+        if (typeid(*componente) != typeid(TRetangulo)) continue;
+        if (componente->Nome() == QLatin1String("rtgMenu")) continue;
+        componente->setOpacidade(opacidade);
+    }
+}
+
+void TGadget::RFecharMouseEnter(QObject*) {
+    FPonteiroSobre = true;
+    tmrEscMenu->stop();
+    rtgMenu->show();
+    rtgMenu->setOpacidade(1.0);
+    DefineOpacidadeVisoes(1.0);
+}
+
+void TGadget::RFecharMouseLeave(QObject*) {
+    FPonteiroSobre = false;
+    if (!Capturar) tmrEscMenu->start();
+    int transparencia = 100;
+    if (FConfig) {
+        bool ok = false;
+        const int valor = FConfig->Transparencia().toInt(&ok);
+        if (ok) transparencia = valor;
+    }
+    DefineOpacidadeVisoes(transparencia / 100.0);
+}
+
+void TGadget::tmrEscMenuTimer(QObject*) {
+    QPointer<TGadget> vivo(this);
+    QPointer<TRetangulo> menu(rtgMenu);
+    for (int passo = 0; passo < 6; ++passo) {
+        menu->setOpacidade(menu->Opacidade() - 0.2);
+        QCoreApplication::processEvents();
+        // Waits 25 ms while the events go on being handled.
+        QEventLoop espera;
+        QTimer::singleShot(25, &espera, &QEventLoop::quit);
+        espera.exec();
+        if (!vivo || !menu) return;
+    }
+    if (FPonteiroSobre || Capturar) {
+        // The pointer came back (or a drag began) while the strip faded: it
+        // stays, fully visible.
+        menu->setOpacidade(1.0);
+        return;
+    }
+    menu->hide();
+    tmrEscMenu->stop();
+}
+
+void TGadget::RMaximizarClick(QObject*) {
+    rtgMin->show();
+    rtgMax->hide();
+}
+
+void TGadget::RMinimizarClick(QObject*) {
+    rtgMin->hide();
+    rtgMax->show();
+}
+
+// --- dragging -----------------------------------------------------------------
+
+void TGadget::setFonteCursor(const TFonteCursor& fonte) { FFonteCursor = fonte; }
+
+QPoint TGadget::PosicaoCursor() const {
+    return FFonteCursor.Posicao ? FFonteCursor.Posicao() : QCursor::pos();
+}
+
+Qt::MouseButtons TGadget::BotoesCursor() const {
+    return FFonteCursor.Botoes ? FFonteCursor.Botoes() : QGuiApplication::mouseButtons();
+}
+
+void TGadget::LigaTmrPrincipal() {
+    if (tmrPrincipal->interval() > 0 && !tmrPrincipal->isActive()) tmrPrincipal->start();
+}
+
+void TGadget::RMoverMouseDown(QObject*, Qt::MouseButton, TShiftState Shift, float, float) {
+    if (!Shift.Botoes.testFlag(Qt::LeftButton)) return;
+    Capturar = true;
+    tmrMover->start();
+    tmrPrincipal->stop();
+    // Positions are whole pixels, so taking them is truncating them.
+    PosIniObjeto = rtgGadget->pos();
+    MouseDownInic = PosicaoCursor();
+}
+
+void TGadget::tmrMoverTimer(QObject*) {
+    MouseDownAtu = PosicaoCursor();
+    if (Capturar)
+        rtgGadget->move(MouseDownAtu.x() - MouseDownInic.x() + PosIniObjeto.x(),
+                        MouseDownAtu.y() - MouseDownInic.y() + PosIniObjeto.y());
+    // The button may come up where no element of the gadget sees it: the drag
+    // ends then as it would on the button-up.
+    if (!BotoesCursor().testFlag(Qt::LeftButton)) EncerraArraste();
+}
+
+void TGadget::EncerraArraste() {
+    RMoverMouseUp(rtgGadget, Qt::LeftButton, TShiftState{BotoesCursor(), QGuiApplication::keyboardModifiers()},
+                  0, 0);
+}
+
+void TGadget::RMoverMouseUp(QObject*, Qt::MouseButton, TShiftState, float, float) {
+    Capturar = false;
+    tmrMover->stop();
+    LigaTmrPrincipal();
+    if (FConfig) {
+        FConfig->setPosX(QString::number(rtgGadget->x()));
+        FConfig->setPosY(QString::number(rtgGadget->y()));
+        FConfig->SalvarIni();
+    }
+}
+
+// --- input region of the host window -------------------------------------------
+
+bool TGadget::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == rtgGadget.data()) {
+        switch (evento->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::ShowToParent:
+            case QEvent::HideToParent: AtualizaMascara(); break;
+            default: break;
+        }
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+void TGadget::AtualizaMascara() {
+    if (!frmPrincipal || !rtgGadget) return;
+    QRect area = rtgGadget->geometry();
+    if (rtgGadget->isHidden() || area.isEmpty()) {
+        // An empty mask would remove the mask and make the whole window take
+        // the pointer: one pixel off the window takes nothing instead.
+        area = QRect(-1, -1, 1, 1);
+    }
+    frmPrincipal->setMask(QRegion(area));
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The frame every desktop gadget is built on: the frame rectangle on the host
+// window, the menu strip with its six buttons, hover opacity, dragging and
+// saving the position, closing, and placing dialogs over the gadget.
+#include "gadgets/Elementos.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QTimer;
+class QWidget;
+class TConfig;
+class TConexao;
+class TInicializacao;
+
+// Version of the gadget framework, passed by the concrete gadgets to
+// setInformacoes.
+inline const QString VERSAO_GADGET = QStringLiteral("21.08de");
+
+// Where a drag reads the pointer from: its position in screen pixels and the
+// buttons held. Members left empty read the real pointer (QCursor::pos(),
+// QGuiApplication::mouseButtons()).
+struct TFonteCursor {
+    std::function<QPoint()> Posicao;
+    std::function<Qt::MouseButtons()> Botoes;
+};
+
+class TGadget : public QObject {
+    Q_OBJECT
+public:
+    // Create: builds the frame on the host window `AOwner`, the menu strip and
+    // the timers (all stopped).
+    explicit TGadget(QWidget* AOwner);
+    ~TGadget() override;
+
+    virtual void RFecharClick(QObject* Sender);
+    virtual void RFecharMouseEnter(QObject* Sender);
+    virtual void RFecharMouseLeave(QObject* Sender);
+    virtual void RMaximizarClick(QObject* Sender);
+    virtual void RMinimizarClick(QObject* Sender);
+    virtual void RConfClick(QObject* Sender) = 0;
+    virtual void RAboutClick(QObject* Sender) = 0;
+    virtual void IniciarGadget(QObject* Sender) = 0;
+
+    void setConfig(TConfig* Conf) { FConfig = Conf; }
+    void setConexao(TConexao* Conex) { FConexao = Conex; }
+    void setInicializacao(TInicializacao* Inicializacao) { FIni = Inicializacao; }
+    void setInformacoes(const QString& Titulo, const QString& Versao, const QString& RelCons,
+                        const QString& Desc);
+    QString getTitulo() const;
+    QString getVersao() const;
+    QString getRelCons() const { return FRelCons; }
+    QString getDescricao() const { return FDescricao; }
+
+    // Fits the frame and the strip to the view `RectBase`; with RetiraMaxMin
+    // also removes the expand and collapse buttons.
+    void AjustaGadget(TRetangulo* RectBase, bool RetiraMaxMin);
+    void RetiraMaxMin();
+    // Makes `Rectang` and every element it owns, at any depth, a drag handle
+    // and part of the hover area.
+    void AssociaEventosComuns(TElemento* Rectang);
+    // Places the frame at the saved position, or at the top right of the
+    // primary screen when none is saved. A saved coordinate that is not a
+    // whole number raises std::runtime_error.
+    void PosicionaGadGet();
+    // Puts the dialog `Form` over the view `rtgComp`, then keeps a window on
+    // the primary screen.
+    void VerificaPosForm(QWidget* Form, TRetangulo* rtgComp);
+    void VerificaMargens(QWidget* Form);
+
+    void RMoverMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, float X, float Y);
+    void RMoverMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, float X, float Y);
+    void tmrMoverTimer(QObject* Sender);
+    void tmrEscMenuTimer(QObject* Sender);
+
+    // The pointer the drag follows (tests put their own here).
+    void setFonteCursor(const TFonteCursor& fonte);
+
+    // Drag state and timers.
+    QPoint MouseDownInic;
+    QPoint MouseDownAtu;
+    QPoint PosIniObjeto;
+    QTimer* tmrMover;
+    QTimer* tmrEscMenu;
+    bool Capturar = false;
+
+protected:
+    QString FTitulo;
+    QString FVersao;
+    QString FRelCons;
+    QString FDescricao;
+
+public:
+    // The frame on the host window, the strip and its buttons.
+    QPointer<TRetangulo> rtgGadget;
+    TRetangulo* rtgMenu;
+    TRetangulo* rtgFechar;
+    TRetangulo* rtgMax;
+    TRetangulo* rtgMin;
+    TRetangulo* rtgConfig;
+    TRetangulo* rtgAbout;
+    TRetangulo* rtgMover;
+
+protected:
+    TConfig* FConfig = nullptr;
+    TConexao* FConexao = nullptr;
+    TInicializacao* FIni = nullptr;
+
+public:
+    // Refresh timer: each tick runs IniciarGadget.
+    QTimer* tmrPrincipal;
+    QPointer<QWidget> frmPrincipal;
+
+protected:
+    // Starts the refresh timer unless it already runs or periodic refreshes
+    // are off (interval 0).
+    void LigaTmrPrincipal();
+    // Whether the pointer is over a wired element of the gadget.
+    bool PonteiroSobre() const { return FPonteiroSobre; }
+    // Sets the opacity of the views: the rectangles owned by the frame other
+    // than the strip.
+    void DefineOpacidadeVisoes(double opacidade);
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QPoint PosicaoCursor() const;
+    Qt::MouseButtons BotoesCursor() const;
+    // The host window takes pointer input only where the frame is.
+    void AtualizaMascara();
+    // Ends a drag whose button was released where no element saw it.
+    void EncerraArraste();
+
+    TFonteCursor FFonteCursor;
+    bool FPonteiroSobre = false;
+};
+
+// Reads `texto` as a whole number as the settings hold them; raises
+// std::runtime_error naming the text when it is not one.
+int LeInteiro(const QString& texto);
+// Rounds to the nearest whole number, a half going to the even neighbour.
+int ArredondaPar(double valor);

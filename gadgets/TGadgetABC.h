@@ -1,0 +1,51 @@
+#pragma once
+// The summary/detail gadget laid out as an ABC-curve table: a seven-row table
+// with a rank column, a description column and four value columns in the
+// detail view, with the period, the branch and three totals; the first five
+// ranks, the branch and the period in the summary view. Texts start empty
+// (except the rank numbers); the concrete gadget fills them, finding the row
+// labels by name in their view (lblDesc1..7, lblPriValor1..7, lblSegValor1..7,
+// lblTerValor1..7, lblQuaValor1..7 in rtgDetalhe; lblDescRes1..5 in rtgResumo).
+#include "gadgets/TGadgetResDet.h"
+
+class TGadgetABC : public TGadgetResDet {
+    Q_OBJECT
+public:
+    explicit TGadgetABC(QWidget* AOwner);
+
+    void RFecharMouseEnter(QObject* Sender) override;
+    void RFecharMouseLeave(QObject* Sender) override;
+
+    // Moves the row labels `Coluna`1..`Coluna`7 of the detail view to x `X`,
+    // gives them width `Width` (-1 keeps it) and alignment `AlinFonte`.
+    // Names not found are skipped.
+    void AjustaColuna(const QString& Coluna, int X, int Width, TTextAlign AlinFonte);
+    // Selects the host window's style set by the opacity of the visible view:
+    // "StyleBook2" below 0.8, "StyleBook1" otherwise; unchanged when the
+    // window has no set of that name.
+    void VerificaOpacidade();
+
+    TLabel* lblTitResumo;
+    TLabel* lblTitDesc;
+    TLabel* lblTitPriVal;
+    TLabel* lblTitSegVal;
+    TLabel* lblTitTerVal;
+    TLabel* lblTitQuaVal;
+    TLabel* lblPeriodMin;
+    TLabel* lblPeriodMax;
+    TLabel* lblFilialMax;
+    TLabel* lblFilialMin;
+    TTexto* lblTotValor1;
+    TTexto* lblTotValor2;
+    TTexto* lblTotValor3;
+    TLinha* lnSepar1;
+    TLinha* lnSepar2;
+    TLinha* lnSepar3;
+    TLinha* lnSepar4;
+    TTexto* txtTotTit1;
+    TTexto* txtTotTit2;
+    TTexto* txtTotTit3;
+};
+
+// Colour of the separator lines of the table.
+inline const QColor COR_SEPARADOR = QColor(0xFF7F7F7Fu);

@@ -1,0 +1,117 @@
+// What bad settings and an incomplete database give: the error's own text
+// reaches the caller, and nothing of the failed refresh stays open (both
+// query slots are emptied, also when the totals statement had already been
+// opened). The connection stays usable for the next refresh.
+#include "BaseDeTeste.h"
+
+#include "config/TConfig.h"
+#include "db/TConexao.h"
+#include "db/TQuery.h"
+#include "ranking/MaisVendidos.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Caso {
+    const char* nome;
+    bool baseIncompleta;  // PRODUTO and CUSTOGERENCIAL missing
+    const char* tipo;
+    const char* listar;
+    const char* dataInicial;
+    const char* dataFinal;
+    const char* textoDoErro;  // part of the error's text
+};
+
+const Caso CASOS[] = {
+    // No statement is written; binding the period fails.
+    {"TipoSeis", false, "6", "0", "01/08/2017", "31/08/2017", "PDATA1"},
+    {"TipoNegativo", false, "-1", "0", "01/08/2017", "31/08/2017", "PDATA1"},
+    {"TipoNaoNumerico", false, "abc", "0", "01/08/2017", "31/08/2017", "'abc'"},
+    {"TipoVazio", false, "", "0", "01/08/2017", "31/08/2017", "TipoDeLucro"},
+    {"TipoDecimal", false, "1.5", "0", "01/08/2017", "31/08/2017", "TipoDeLucro"},
+    {"ListarNaoNumericoCustoAtual", false, "0", "x", "01/08/2017", "31/08/2017", "Listar"},
+    {"ListarVazioCustoDia", false, "3", "", "01/08/2017", "31/08/2017", "Listar"},
+    {"DataInicialIso", false, "1", "0", "2017-08-01", "31/08/2017", "DataInicial"},
+    {"DataInicialVazia", false, "4", "0", "", "31/08/2017", "DataInicial"},
+    {"DataFinalInexistente", false, "2", "0", "01/08/2017", "31/02/2017", "DataFinal"},
+    {"DataFinalComHora", false, "5", "0", "01/08/2017", "31/08/2017 10:00", "DataFinal"},
+    // Missing tables: the engine's text names the table. With price type 5
+    // the totals statement fails; with 2 the totals statement opens (it does
+    // not read PRODUTO) and the ranked one fails.
+    {"SemCustoGerencial", true, "5", "0", "01/08/2017", "31/08/2017", "CUSTOGERENCIAL"},
+    {"SemProdutoSoNoRanking", true, "2", "0", "01/08/2017", "31/08/2017", "PRODUTO"},
+    {"SemProdutoCustoAtual", true, "0", "0", "01/08/2017", "31/08/2017", "PRODUTO"},
+};
+
+class FalhasDoRanking : public ::testing::TestWithParam<Caso> {
+protected:
+    static void SetUpTestSuite() {
+        const QString pasta = testpaths::freshDir(QStringLiteral("ranking-falhas"));
+        basedeteste::Criar(pasta + "/loja.fdb", {QStringLiteral("esquema.sql"), QStringLiteral("dados.sql")});
+        basedeteste::Criar(pasta + "/incompleta.fdb",
+                           {QStringLiteral("esquema.sql"), QStringLiteral("dados.sql"),
+                            QStringLiteral("sem_produto_custogerencial.sql")});
+        completa = basedeteste::Conectar(pasta + "/loja.fdb").release();
+        incompleta = basedeteste::Conectar(pasta + "/incompleta.fdb").release();
+    }
+    static void TearDownTestSuite() {
+        delete completa;
+        delete incompleta;
+        completa = incompleta = nullptr;
+    }
+    static TConexao* completa;
+    static TConexao* incompleta;
+};
+TConexao* FalhasDoRanking::completa = nullptr;
+TConexao* FalhasDoRanking::incompleta = nullptr;
+
+TConfig Configuracao(const char* tipo, const char* listar, const char* inicial, const char* final_) {
+    TConfig config(QStringLiteral("GadGetABCVendedores"));
+    config.setTipoDeLucro(QString::fromLatin1(tipo));
+    config.setListar(QString::fromLatin1(listar));
+    config.setMostraPedidos(QStringLiteral("2"));
+    config.setEmpresa(QStringLiteral("01"));
+    config.setDataInicial(QString::fromLatin1(inicial));
+    config.setDataFinal(QString::fromLatin1(final_));
+    return config;
+}
+
+TEST_P(FalhasDoRanking, ErroComSeuTextoENadaAberto) {
+    const Caso& c = GetParam();
+    TConexao* conexao = c.baseIncompleta ? incompleta : completa;
+    ASSERT_NE(conexao, nullptr);
+
+    // The slots hold the statements of an earlier good refresh (price type 1
+    // reads PRODUTO, so on the incomplete base use a type that does not).
+    std::unique_ptr<TQuery> QryMVd, QryTotMVd;
+    if (!c.baseIncompleta) {
+        MaisVendidos(Configuracao("1", "0", "01/08/2017", "31/08/2017"), *conexao, QryMVd, QryTotMVd);
+        ASSERT_TRUE(QryMVd && QryTotMVd);
+    }
+
+    try {
+        MaisVendidos(Configuracao(c.tipo, c.listar, c.dataInicial, c.dataFinal), *conexao, QryMVd, QryTotMVd);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromLatin1(c.textoDoErro), Qt::CaseInsensitive))
+            << e.what();
+    }
+    EXPECT_EQ(QryMVd, nullptr);
+    EXPECT_EQ(QryTotMVd, nullptr);
+
+    // The connection goes on working.
+    if (!c.baseIncompleta) {
+        MaisVendidos(Configuracao("3", "0", "01/08/2017", "31/08/2017"), *conexao, QryMVd, QryTotMVd);
+        ASSERT_TRUE(QryMVd && QryTotMVd);
+        EXPECT_FALSE(QryMVd->Eof());
+        EXPECT_NEAR(QryTotMVd->FieldAsFloat(QStringLiteral("TOTVENDA")), 68, 1e-9);  // P001 + P002 + P003
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Configuracoes, FalhasDoRanking, ::testing::ValuesIn(CASOS),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "app/TInicializacao.h"
+
+#include "app/UFuncoesVariaveis.h"
+#include "config/ConfigPath.h"
+#include "config/TConfig.h"
+#include "db/TConexao.h"
+
+#include <exception>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+TCapturaMensagem g_captura;
+
+QString TextoDoErro(const std::exception* e) {
+    return e ? QString::fromUtf8(e->what()) : QStringLiteral("Erro desconhecido.");
+}
+}  // namespace
+
+void DefinirCapturaMensagens(TCapturaMensagem captura) { g_captura = std::move(captura); }
+
+void MostrarMensagem(TTipoMensagem tipo, const QString& texto) {
+    if (g_captura) {
+        g_captura(tipo, texto);
+        return;
+    }
+    if (tipo == TTipoMensagem::Aviso) {
+        QMessageBox caixa(QMessageBox::Warning, QStringLiteral("Aviso"), texto, QMessageBox::Ok);
+        caixa.exec();
+    } else {
+        QMessageBox caixa(QMessageBox::NoIcon, QString(), texto, QMessageBox::Ok);
+        caixa.exec();
+    }
+}
+
+TInicializacao::TInicializacao(QWidget* form, const QString& secao, const QString& codigo) {
+    // Ends this process at once when another instance runs.
+    VerificaExeAberto(form && !form->objectName().isEmpty() ? form->objectName()
+                                                            : QStringLiteral("frmABCVend"));
+    // Whatever else fails (reading the file, the defaults, saving) is shown with
+    // its own text and ends the program: it never runs half started.
+    try {
+        Iniciar(secao, codigo);
+    } catch (const std::exception& e) {
+        FIniciandoGadget = false;
+        MostrarMensagem(TTipoMensagem::Simples, TextoDoErro(&e));
+        SolicitarFim();
+    } catch (...) {
+        FIniciandoGadget = false;
+        MostrarMensagem(TTipoMensagem::Simples, TextoDoErro(nullptr));
+        SolicitarFim();
+    }
+}
+
+TInicializacao::~TInicializacao() = default;
+
+void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
+    if (!QFileInfo::exists(CaminhoArqIni())) {
+        MostrarMensagem(TTipoMensagem::Aviso, MSG_INI_AUSENTE);
+        SolicitarFim();
+        return;
+    }
+    FConfiguracao = std::make_unique<TConfig>(secao);
+    FConfiguracao->CarregarIni();
+
+    const TConfig& cfg = *FConfiguracao;
+    if (cfg.CaminhoBanco().isEmpty() || cfg.Usuario().isEmpty() || cfg.Senha().isEmpty()) {
+        // Nothing could close an invisible window with no gadget on it: end.
+        MostrarMensagem(TTipoMensagem::Aviso, MSG_BANCO_INCOMPLETO);
+        SolicitarFim();
+        return;
+    }
+
+    bool conectou = false;
+    try {
+        FConexao = std::make_unique<TConexao>();
+        FConexao->setConfiguracao(cfg.LocRem(), cfg.Protocolo(), cfg.Servidor(), cfg.CaminhoBanco(),
+                                  cfg.Usuario(), cfg.Senha());
+        FConexao->conectarBanco();
+        conectou = true;
+    } catch (...) {
+    }
+    if (!conectou) {
+        MostrarMensagem(TTipoMensagem::Simples, MSG_SEM_CONEXAO);
+        SolicitarFim();
+        return;
+    }
+
+    FConfiguracao->InstanciaVariaveis(codigo);
+    FConfiguracao->SalvarIni();
+    FIniciandoGadget = true;
+}
+
+void TInicializacao::SolicitarFim() {
+    // The program entry checks this before it shows the form or runs the
+    // event loop, so the end comes without anything else happening.
+    FFimSolicitado = true;
+}

@@ -1,0 +1,73 @@
+// Program entry: options, the application object, the host form, the event loop.
+#include "app/CommandLine.h"
+#include "app/TInicializacao.h"
+#include "app/TfrmABCVend.h"
+#include "config/ConfigPath.h"
+
+#include <cstdio>
+#include <exception>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+namespace {
+
+void Escrever(std::FILE* saida, const QString& texto) {
+    const QByteArray bytes = texto.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), saida);
+    std::fflush(saida);
+}
+
+// Debian's fonts-wine ships a Tahoma-metric font outside fontconfig's folders.
+void CarregarFontesTahoma() {
+    for (const char* arquivo : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+        if (QFileInfo::exists(QString::fromLatin1(arquivo)))
+            QFontDatabase::addApplicationFont(QString::fromLatin1(arquivo));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    const QString programa = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "rankvendedores")).fileName();
+
+    // Help and version need no display.
+    const OpcoesLinhaComando antes = AnalisarLinhaComando(argumentos);
+    if (antes.acao == OpcoesLinhaComando::Acao::Ajuda) {
+        Escrever(stdout, TextoAjuda(programa, CaminhoArqIni()));
+        return 0;
+    }
+    if (antes.acao == OpcoesLinhaComando::Acao::Versao) {
+        Escrever(stdout, TextoVersao());
+        return 0;
+    }
+
+    // The program places its own window, which Wayland does not allow: run
+    // through XWayland unless the user chose a platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+
+    try {
+        QApplication app(argc, argv);
+        // Qt has taken its own options (-platform, -display...) out by now.
+        const OpcoesLinhaComando opcoes = AnalisarLinhaComando(app.arguments().mid(1));
+        if (opcoes.acao == OpcoesLinhaComando::Acao::Erro) {
+            Escrever(stderr, QStringLiteral("%1: %2\nUse --help para ver as opções.\n").arg(programa, opcoes.erro));
+            return 2;
+        }
+        if (!opcoes.arquivoConfig.isEmpty())
+            DefinirCaminhoArqIni(QFileInfo(opcoes.arquivoConfig).absoluteFilePath());
+
+        CarregarFontesTahoma();
+
+        TfrmABCVend form;  // runs the start-up; may end the process (another instance)
+        if (form.getInicializacao()->FimSolicitado()) return 1;
+        form.show();
+        form.activateWindow();
+        return app.exec();
+    } catch (const std::exception& e) {
+        Escrever(stderr, QStringLiteral("%1: %2\n").arg(programa, QString::fromUtf8(e.what())));
+        return 1;
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Helpers of the app/ tests: a private environment (lock, autostart and INI
+// in fresh folders), INI files, and an empty database for the embedded engine.
+#include <QByteArray>
+#include <QString>
+
+namespace ambiente {
+
+// Points XDG_RUNTIME_DIR and XDG_CONFIG_HOME at fresh folders, so the tests
+// never touch the user's lock, autostart entries or INI file.
+void Isolar(const QString& tag);
+
+// The [Configuracoes] section for a local database, then `resto` verbatim.
+QByteArray IniLocal(const QString& caminhoBanco, const QString& usuario = "SYSDBA",
+                    const QString& senha = "masterkey", const QByteArray& resto = {});
+void Gravar(const QString& caminho, const QByteArray& bytes);
+QByteArray Ler(const QString& caminho);
+
+// A new, empty database in `pasta` (made once per folder with isql-fb);
+// empty text when it could not be made.
+QString BancoVazio(const QString& pasta);
+
+}  // namespace ambiente

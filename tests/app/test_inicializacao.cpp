@@ -1,0 +1,182 @@
+// Start-up outcomes, in process, with the message boxes captured.
+#include "AmbienteApp.h"
+#include "app/TInicializacao.h"
+#include "app/TfrmABCVend.h"
+#include "config/ConfigPath.h"
+#include "config/TConfig.h"
+#include "db/TConexao.h"
+#include "support/TestPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QPair>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using Mensagem = QPair<TTipoMensagem, QString>;
+
+// Key=value lines of one section of an INI text.
+QMap<QString, QString> Secao(const QByteArray& ini, const QString& nome) {
+    QMap<QString, QString> r;
+    bool dentro = false;
+    for (QString linha : QString::fromUtf8(ini).split('\n')) {
+        linha = linha.trimmed();
+        if (linha.startsWith('[')) {
+            dentro = linha.compare("[" + nome + "]", Qt::CaseInsensitive) == 0;
+        } else if (dentro && linha.contains('=')) {
+            const qsizetype i = linha.indexOf('=');
+            r.insert(linha.left(i), linha.mid(i + 1));
+        }
+    }
+    return r;
+}
+
+class InicializacaoTest : public ::testing::Test {
+protected:
+    QString pasta, ini;
+    QList<Mensagem> mensagens;
+    QWidget form;
+
+    void SetUp() override {
+        ambiente::Isolar("inic");
+        pasta = testpaths::freshDir("inic");
+        ini = pasta + "/ConfigGadGet.Ini";
+        DefinirCaminhoArqIni(ini);
+        DefinirCapturaMensagens([this](TTipoMensagem t, const QString& s) { mensagens.append({t, s}); });
+        form.setObjectName("frmABCVend");
+    }
+    void TearDown() override {
+        DefinirCapturaMensagens({});
+        DefinirCaminhoArqIni({});
+    }
+    std::unique_ptr<TInicializacao> Iniciar() {
+        return std::make_unique<TInicializacao>(&form, SECAO_GADGET, CODIGO_GADGET);
+    }
+};
+
+TEST_F(InicializacaoTest, MissingFileGivesTheFirstWarningAndCreatesNothing) {
+    ini = pasta + "/TempBrix/ConfigGadGet.Ini";
+    DefinirCaminhoArqIni(ini);
+    auto inic = Iniciar();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens[0].first, TTipoMensagem::Aviso);
+    EXPECT_EQ(mensagens[0].second, QString::fromUtf8("Ravided não configuradas!\n"
+                                                     "Informe as configurações em \"Ravided - Painel de Controle\"."));
+    EXPECT_EQ(inic->getConfiguracao(), nullptr);
+    EXPECT_EQ(inic->getConexao(), nullptr);
+    EXPECT_FALSE(inic->IniciandoGadget());
+    EXPECT_TRUE(inic->FimSolicitado());
+    EXPECT_TRUE(QDir(pasta).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(InicializacaoTest, IncompleteDatabaseSettingsGiveTheSecondWarningAndNoConnection) {
+    struct Caso {
+        const char* nome;
+        QByteArray ini;
+    };
+    const Caso casos[] = {
+        {"CaminhoBanco empty", ambiente::IniLocal("", "SYSDBA", "masterkey")},
+        {"Usuario empty", ambiente::IniLocal("/tmp/x.fdb", "", "masterkey")},
+        {"Senha empty", ambiente::IniLocal("/tmp/x.fdb", "SYSDBA", "")},
+        {"Senha missing", "[Configuracoes]\nCaminhoBanco=/tmp/x.fdb\nUsuario=SYSDBA\n"},
+        {"no database section", "[GadGetABCVendedores]\nPosX=10\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens.clear();
+        ambiente::Gravar(ini, c.ini);
+        auto inic = Iniciar();
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_EQ(mensagens[0].first, TTipoMensagem::Aviso);
+        EXPECT_EQ(mensagens[0].second,
+                  QString::fromUtf8("Configurações do banco de dados não informadas corretamente!\n"
+                                    "Configure-as em \"Ravided - Painel de Controle\"."));
+        ASSERT_NE(inic->getConfiguracao(), nullptr);
+        EXPECT_EQ(inic->getConexao(), nullptr);
+        EXPECT_FALSE(inic->IniciandoGadget());
+        EXPECT_TRUE(inic->FimSolicitado());
+        EXPECT_EQ(ambiente::Ler(ini), c.ini);  // nothing saved
+    }
+}
+
+TEST_F(InicializacaoTest, LoadedSettingsStayReadableAfterTheSecondWarning) {
+    ambiente::Gravar(ini, ambiente::IniLocal("/srv/dados/loja.fdb", "SYSDBA", ""));
+    auto inic = Iniciar();
+    ASSERT_NE(inic->getConfiguracao(), nullptr);
+    EXPECT_EQ(inic->getConfiguracao()->CaminhoBanco(), "/srv/dados/loja.fdb");
+    EXPECT_EQ(inic->getConfiguracao()->Usuario(), "SYSDBA");
+}
+
+TEST_F(InicializacaoTest, UnreachableDatabaseGivesTheConnectionMessageAndSavesNothing) {
+    const QByteArray bytes = ambiente::IniLocal(pasta + "/nao-existe/loja.fdb");
+    ambiente::Gravar(ini, bytes);
+    auto inic = Iniciar();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens[0].first, TTipoMensagem::Simples);
+    EXPECT_EQ(mensagens[0].second, QString::fromUtf8("Não foi possível conectar ao banco de dados!"));
+    ASSERT_NE(inic->getConfiguracao(), nullptr);
+    ASSERT_NE(inic->getConexao(), nullptr);  // created, not connected
+    EXPECT_FALSE(inic->getConexao()->conectado());
+    EXPECT_FALSE(inic->IniciandoGadget());
+    EXPECT_TRUE(inic->FimSolicitado());
+    EXPECT_EQ(ambiente::Ler(ini), bytes);
+}
+
+TEST_F(InicializacaoTest, SuccessConnectsAndWritesTheGadgetSectionWithDefaults) {
+    const QString banco = ambiente::BancoVazio(pasta);
+    ASSERT_FALSE(banco.isEmpty()) << "isql-fb could not create a database";
+    struct Caso {
+        const char* nome;
+        QByteArray resto;
+    };
+    const Caso casos[] = {
+        {"section missing", "[Outra]\r\nChave=valor\r\n"},
+        {"section with a position and IniWindows 0", "[GadGetABCVendedores]\r\nPosX=120\r\nIniWindows=0\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens.clear();
+        ambiente::Gravar(ini, ambiente::IniLocal(banco, "SYSDBA", "masterkey", c.resto));
+        auto inic = Iniciar();
+        EXPECT_TRUE(mensagens.isEmpty()) << (mensagens.isEmpty() ? "" : mensagens[0].second.toStdString());
+        EXPECT_TRUE(inic->IniciandoGadget());
+        EXPECT_FALSE(inic->FimSolicitado());
+        ASSERT_NE(inic->getConexao(), nullptr);
+        EXPECT_TRUE(inic->getConexao()->conectado());
+        ASSERT_NE(inic->getConfiguracao(), nullptr);
+        EXPECT_EQ(inic->getConfiguracao()->IniWindows(), "1");
+
+        const QByteArray depois = ambiente::Ler(ini);
+        const auto gadget = Secao(depois, SECAO_GADGET);
+        EXPECT_EQ(gadget.value("IniWindows"), "1");
+        EXPECT_EQ(gadget.value("Transparencia"), "100");
+        EXPECT_EQ(gadget.value("AtualizaDados"), "1");
+        EXPECT_EQ(gadget.value("SempreVisivel"), "0");
+        EXPECT_FALSE(gadget.value("DataInicial").isEmpty());
+        EXPECT_FALSE(gadget.value("DataFinal").isEmpty());
+        // The rest of the file is kept.
+        EXPECT_EQ(Secao(depois, "Configuracoes").value("CaminhoBanco"), banco);
+        if (c.resto.startsWith("[Outra]")) EXPECT_EQ(Secao(depois, "Outra").value("Chave"), "valor");
+        else EXPECT_EQ(gadget.value("PosX"), "120");
+    }
+}
+
+TEST_F(InicializacaoTest, AFileThatCannotBeSavedEndsTheStartWithItsError) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    const QString banco = ambiente::BancoVazio(pasta);
+    ASSERT_FALSE(banco.isEmpty());
+    ambiente::Gravar(ini, ambiente::IniLocal(banco));
+    QFile::setPermissions(ini, QFileDevice::ReadOwner);
+    auto inic = Iniciar();
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens[0].first, TTipoMensagem::Simples);
+    EXPECT_FALSE(mensagens[0].second.isEmpty());
+    EXPECT_FALSE(inic->IniciandoGadget());
+    EXPECT_TRUE(inic->FimSolicitado());
+}
+
+}  // namespace

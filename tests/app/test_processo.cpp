@@ -1,0 +1,123 @@
+// The program as a process on the X display: one instance at a time, the
+// lock released however the holder ends, and the options.
+#include "AmbienteApp.h"
+#include "support/TestPaths.h"
+
+#include <csignal>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Executar(const QString& programa, const QStringList& args) {
+    QProcess p;
+    p.start(programa, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Visible windows of process `pid` (by _NET_WM_PID).
+QStringList Janelas(qint64 pid) {
+    return Executar("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
+        .split('\n', Qt::SkipEmptyParts);
+}
+
+class ProcessoTest : public ::testing::Test {
+protected:
+    QString pasta, ini;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    std::vector<std::unique_ptr<QProcess>> processos;
+
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
+        pasta = testpaths::freshDir("proc");
+        ini = pasta + "/ConfigGadGet.Ini";
+        env.insert("XDG_RUNTIME_DIR", testpaths::freshDir("proc-run"));
+        env.insert("XDG_CONFIG_HOME", testpaths::freshDir("proc-cfg"));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+    }
+    void TearDown() override {
+        for (auto& p : processos)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+    }
+    QProcess* Iniciar(const QStringList& args) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(testpaths::binary("rankvendedores"), args);
+        p->waitForStarted(5000);
+        processos.push_back(std::move(p));
+        return processos.back().get();
+    }
+    // Starts an instance with a working configuration and waits for its window.
+    QProcess* IniciarComJanela(QString* janela) {
+        QProcess* p = Iniciar({"--config", ini});
+        QStringList js;
+        (void)QTest::qWaitFor([&] { return !(js = Janelas(p->processId())).isEmpty() || p->state() != QProcess::Running; },
+                        20000);
+        if (janela && !js.isEmpty()) *janela = js.first();
+        return p;
+    }
+};
+
+TEST_F(ProcessoTest, ASecondInstanceEndsAtOnceAndTheLockDiesWithTheFirst) {
+    const QString banco = ambiente::BancoVazio(pasta);
+    ASSERT_FALSE(banco.isEmpty());
+    ambiente::Gravar(ini, ambiente::IniLocal(banco));
+
+    QString janela;
+    QProcess* primeiro = IniciarComJanela(&janela);
+    ASSERT_EQ(primeiro->state(), QProcess::Running) << primeiro->readAllStandardError().toStdString();
+    ASSERT_FALSE(janela.isEmpty());
+    // The host window is kept off the taskbar once it is active.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Executar("xprop", {"-id", janela, "_NET_WM_STATE"}).contains("_NET_WM_STATE_SKIP_TASKBAR"); },
+        5000));
+
+    const QByteArray antes = ambiente::Ler(ini);
+    ASSERT_TRUE(antes.contains("IniWindows=1"));  // the first one saved its defaults
+    const QString clientes = Executar("xprop", {"-root", "_NET_CLIENT_LIST"});
+
+    QProcess* segundo = Iniciar({"--config", ini});
+    ASSERT_TRUE(segundo->waitForFinished(10000));
+    EXPECT_EQ(segundo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segundo->exitCode(), 0);
+    EXPECT_TRUE(segundo->readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(segundo->readAllStandardError().isEmpty());
+    EXPECT_EQ(ambiente::Ler(ini), antes);
+    EXPECT_EQ(Executar("xprop", {"-root", "_NET_CLIENT_LIST"}), clientes);
+    EXPECT_EQ(primeiro->state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(primeiro->processId()), SIGKILL);
+    ASSERT_TRUE(primeiro->waitForFinished(5000));
+
+    QString janela3;
+    QProcess* terceiro = IniciarComJanela(&janela3);
+    EXPECT_EQ(terceiro->state(), QProcess::Running) << terceiro->readAllStandardError().toStdString();
+    EXPECT_FALSE(janela3.isEmpty());
+}
+
+TEST_F(ProcessoTest, HelpAndVersionPrintAndEnd) {
+    struct Caso {
+        const char* opcao;
+        const char* contem;
+    };
+    for (const Caso& c : {Caso{"--help", "--config ARQUIVO"}, Caso{"--version", "rankvendedores "}}) {
+        QProcess* p = Iniciar({c.opcao});
+        ASSERT_TRUE(p->waitForFinished(10000));
+        EXPECT_EQ(p->exitCode(), 0);
+        EXPECT_TRUE(QString::fromUtf8(p->readAllStandardOutput()).contains(c.contem)) << c.opcao;
+    }
+    QProcess* p = Iniciar({"--bogus"});
+    ASSERT_TRUE(p->waitForFinished(10000));
+    EXPECT_EQ(p->exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p->readAllStandardError()).contains("--bogus"));
+    EXPECT_TRUE(Janelas(p->processId()).isEmpty());
+}
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -122,12 +123,15 @@ void AlterarEstados(QWidget* janela, bool adicionar, const char* estado1, const 
 
 // Remembers the states a window must keep and sets them again when Qt
 // recreates its native window (changing window flags does) or shows it
-// again (the window manager drops _NET_WM_STATE when a window is withdrawn).
+// again (the window manager drops _NET_WM_STATE when a window is withdrawn,
+// possibly after we wrote it, so it is sent once more when the window is
+// first exposed, which is when the window manager has taken it on).
 class EstadosMantidos : public QObject {
 public:
     explicit EstadosMantidos(QWidget* janela) : QObject(janela), FJanela(janela) {
         setObjectName(QStringLiteral("rankEstadosMantidos"));
         janela->installEventFilter(this);
+        VigiarJanelaNativa();
     }
 
     static EstadosMantidos* De(QWidget* janela) {
@@ -148,14 +152,34 @@ public:
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override {
-        if (alvo == FJanela &&
-            (evento->type() == QEvent::WinIdChange || evento->type() == QEvent::Show))
-            RunGuarded([this] { Aplicar(); });
+        RunGuarded([&] {
+            if (alvo == FJanela) {
+                if (evento->type() == QEvent::WinIdChange || evento->type() == QEvent::Show) {
+                    VigiarJanelaNativa();
+                    FExporPendente = true;
+                    Aplicar();
+                }
+            } else if (alvo == FJanelaNativa && evento->type() == QEvent::Expose && FExporPendente &&
+                       FJanelaNativa->isExposed()) {
+                FExporPendente = false;
+                Aplicar();
+            }
+        });
         return false;
     }
 
 private:
+    void VigiarJanelaNativa() {
+        QWindow* nativa = FJanela ? FJanela->windowHandle() : nullptr;
+        if (nativa == FJanelaNativa) return;
+        if (FJanelaNativa) FJanelaNativa->removeEventFilter(this);
+        FJanelaNativa = nativa;
+        if (nativa) nativa->installEventFilter(this);
+    }
+
     QPointer<QWidget> FJanela;
+    QPointer<QWindow> FJanelaNativa;
+    bool FExporPendente = true;
 };
 
 // ---------------------------------------------------------------- XDG entry

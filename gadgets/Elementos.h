@@ -212,7 +212,7 @@ protected:
 
 private:
     QString FTexto;
-    QColor FCor = QColor(0xFF000000u);
+    QColor FCor = QColor::fromRgba(0xFF000000u);
 };
 
 // Vertical line drawn along the left edge of its box.
@@ -231,6 +231,6 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
-    QColor FCor = QColor(0xFF7F7F7Fu);
+    QColor FCor = QColor::fromRgba(0xFF7F7F7Fu);
     int FEspessura = 1;
 };

@@ -47,7 +47,7 @@ TRetangulo* CriaBotaoMenu(TRetangulo* menu, const QString& nome, int y, const QP
     botao->setNome(nome);
     botao->setGeometry(0, y, 23, 23);
     botao->setImagemPreenchimento(imagem, TRetangulo::TModoImagem::LadoALado);
-    botao->setCorContorno(QColor(0x00000000u));
+    botao->setCorContorno(QColor::fromRgba(0x00000000u));
     return botao;
 }
 
@@ -59,15 +59,18 @@ TGadget::TGadget(QWidget* AOwner) : QObject(nullptr) {
 
     rtgGadget = new TRetangulo(AOwner);
     rtgGadget->setGeometry(0, 0, 600, 200);
-    rtgGadget->setCorPreenchimento(QColor(0x00000000u));
-    rtgGadget->setCorContorno(QColor(0x00000000u));
+    rtgGadget->setCorPreenchimento(QColor::fromRgba(0x00000000u));
+    rtgGadget->setCorContorno(QColor::fromRgba(0x00000000u));
+    // The frame's moves and resizes reach the host window's input region
+    // through this filter; a hidden host gets them when it is shown, so the
+    // operations that move the frame update the region themselves as well.
     rtgGadget->installEventFilter(this);
 
     rtgMenu = new TRetangulo(rtgGadget);
     rtgMenu->setNome(QStringLiteral("rtgMenu"));
     rtgMenu->setGeometry(570, 0, 23, 110);
-    rtgMenu->setCorPreenchimento(QColor(0x00000000u));
-    rtgMenu->setCorContorno(QColor(0x00000000u));
+    rtgMenu->setCorPreenchimento(QColor::fromRgba(0x00000000u));
+    rtgMenu->setCorContorno(QColor::fromRgba(0x00000000u));
     // The strip itself is not a drag handle; only its buttons take the pointer.
     rtgMenu->setAttribute(Qt::WA_TransparentForMouseEvents);
     rtgMenu->hide();
@@ -145,6 +148,7 @@ void TGadget::AjustaGadget(TRetangulo* RectBase, bool RetiraMaxMin) {
     RectBase->move(0, 0);
     rtgMenu->move(RectBase->width() + 5, 0);
     if (RetiraMaxMin) this->RetiraMaxMin();
+    AtualizaMascara();
 }
 
 void TGadget::RetiraMaxMin() {
@@ -180,10 +184,11 @@ void TGadget::PosicionaGadGet() {
         const int x = LeInteiro(FConfig->PosX());
         const int y = LeInteiro(FConfig->PosY());
         rtgGadget->move(x, y);
-        return;
+    } else {
+        const QRect tela = QGuiApplication::primaryScreen()->geometry();
+        rtgGadget->move(tela.width() - rtgGadget->width(), 20);
     }
-    const QRect tela = QGuiApplication::primaryScreen()->geometry();
-    rtgGadget->move(tela.width() - rtgGadget->width(), 20);
+    AtualizaMascara();
 }
 
 void TGadget::VerificaPosForm(QWidget* Form, TRetangulo* rtgComp) {
@@ -316,9 +321,11 @@ void TGadget::RMoverMouseDown(QObject*, Qt::MouseButton, TShiftState Shift, floa
 
 void TGadget::tmrMoverTimer(QObject*) {
     MouseDownAtu = PosicaoCursor();
-    if (Capturar)
+    if (Capturar) {
         rtgGadget->move(MouseDownAtu.x() - MouseDownInic.x() + PosIniObjeto.x(),
                         MouseDownAtu.y() - MouseDownInic.y() + PosIniObjeto.y());
+        AtualizaMascara();
+    }
     // The button may come up where no element of the gadget sees it: the drag
     // ends then as it would on the button-up.
     if (!BotoesCursor().testFlag(Qt::LeftButton)) EncerraArraste();
@@ -365,5 +372,6 @@ void TGadget::AtualizaMascara() {
         // the pointer: one pixel off the window takes nothing instead.
         area = QRect(-1, -1, 1, 1);
     }
-    frmPrincipal->setMask(QRegion(area));
+    const QRegion regiao(area);
+    if (frmPrincipal->mask() != regiao) frmPrincipal->setMask(regiao);
 }

@@ -48,4 +48,4 @@ public:
 };
 
 // Colour of the separator lines of the table.
-inline const QColor COR_SEPARADOR = QColor(0xFF7F7F7Fu);
+inline const QColor COR_SEPARADOR = QColor::fromRgba(0xFF7F7F7Fu);

@@ -16,10 +16,10 @@ constexpr int MAX_MINUTOS_ATUALIZACAO = 35791;
 
 TGadgetResDet::TGadgetResDet(QWidget* AOwner) : TGadget(AOwner) {
     rtgDetalhe = new TRetangulo(rtgGadget);
-    rtgDetalhe->setCorContorno(QColor(0x00000000u));
+    rtgDetalhe->setCorContorno(QColor::fromRgba(0x00000000u));
     // Made after the detail view, so it is drawn over it where they overlap.
     rtgResumo = new TRetangulo(rtgGadget);
-    rtgResumo->setCorContorno(QColor(0x00000000u));
+    rtgResumo->setCorContorno(QColor::fromRgba(0x00000000u));
 }
 
 void TGadgetResDet::RMaximizarClick(QObject* Sender) {

@@ -1,12 +1,17 @@
 // Draws the test gadget's two views, as they show with the pointer away
-// (opacity 100 and 60) and over the gadget, to PNG files in the folder given.
-//   gadget_captura DIR
+// (opacity 100 and 60), to PNG files in the folder given. With --tela it then
+// shows the summary and the detail view on the screen for 3 s each, for a
+// screenshot of the real window.
+//   gadget_captura DIR [--tela]
 #include "GadgetTeste.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 #include <cstdio>
 
 namespace {
@@ -58,7 +63,8 @@ int main(int argc, char** argv) {
     for (const char* transparencia : {"100", "60"}) {
         AmbienteGadget amb;
         TGadgetTeste& g = *amb.gadget;
-        amb.frm->resize(900, 400);
+        amb.frm->setGeometry(QGuiApplication::primaryScreen()->geometry());
+        amb.frm->show();
         Preenche(g);
         amb.config->setTransparencia(transparencia);
         QEnterEvent entra(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
@@ -69,6 +75,13 @@ int main(int argc, char** argv) {
         Grava(amb, pasta + "/resumo-" + t + ".png");
         g.RMaximizarClick(g.rtgMax);
         Grava(amb, pasta + "/detalhe-" + t + ".png");
+        if (argc > 2 && QString::fromLatin1(argv[2]) == "--tela") {
+            g.rtgGadget->move(300, 200);
+            g.RMinimizarClick(g.rtgMin);
+            QTest::qWait(3000);
+            g.RMaximizarClick(g.rtgMax);
+            QTest::qWait(3000);
+        }
     }
     return 0;
 }

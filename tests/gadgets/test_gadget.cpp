@@ -276,10 +276,23 @@ TEST(GadgetHover, OpacityAndStyleSetFollowThePointer) {
     EXPECT_FALSE(g.tmrEscMenu->isActive());
     EXPECT_DOUBLE_EQ(g.rtgResumo->Opacidade(), 1.0);
     EXPECT_EQ(amb.frm->styleSheet(), FOLHA_ESTILO1);
-    amb.frm->ensurePolished();
     auto* label = g.rtgResumo->Encontra<TLabel>("lblDescRes1");
-    label->ensurePolished();
+    amb.frm->show();
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgba(0xFFA9A9A9u));
+    Sair(g.rtgConfig);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF000000u));
+    Entrar(g.rtgResumo);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgba(0xFFA9A9A9u));
+
+    // Labels of the hidden view follow the style set too, once shown.
+    auto* oculto = g.rtgDetalhe->Encontra<TLabel>("lblDesc1");
+    Sair(g.rtgResumo);
+    g.RMaximizarClick(g.rtgMax);
+    EXPECT_EQ(oculto->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF000000u));
+    Entrar(g.rtgDetalhe);
+    g.RMinimizarClick(g.rtgMin);
+    g.RMaximizarClick(g.rtgMax);
+    EXPECT_EQ(oculto->palette().color(QPalette::WindowText), QColor::fromRgba(0xFFA9A9A9u));
 }
 
 TEST(GadgetHover, StyleSetByTransparencyAndVisibleView) {

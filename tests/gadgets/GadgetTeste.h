@@ -7,9 +7,10 @@
 #include "config/TConfig.h"
 #include "gadgets/TGadgetABC.h"
 #include "gadgets/TStyleBook.h"
-#include "support/TestPaths.h"
 
+#include <QDir>
 #include <QPoint>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 
@@ -52,7 +53,8 @@ struct CursorTeste {
 };
 
 struct AmbienteGadget {
-    QString pasta = testpaths::freshDir(QStringLiteral("gadget"));
+    QTemporaryDir temporaria{QDir::tempPath() + QStringLiteral("/rank-gadget-XXXXXX")};
+    QString pasta = temporaria.path();
     QString arquivoIni = pasta + QStringLiteral("/ConfigGadGet.Ini");
     std::unique_ptr<QWidget> frm = std::make_unique<QWidget>();
     std::unique_ptr<TConfig> config;

@@ -1,0 +1,59 @@
+#pragma once
+// The ranking gadget: the ABC table gadget made into a ranking of the best
+// salespeople. It names itself, titles its columns, adds the fifth column
+// "% Geral", and at every refresh runs the two ranking statements and writes
+// their rows and totals into the labels of its two views.
+#include "gadgets/TGadgetABC.h"
+
+#include <memory>
+
+class TQuery;
+
+// Title of the gadget, also the name of its autostart entry and tray tooltip.
+inline const QString NOME_GGT_CABC_VENDEDOR = QStringLiteral("Duvuzez ev Urivariruv");
+
+class TABCVendedores : public TGadgetABC {
+    Q_OBJECT
+public:
+    // Create: builds the table on the host window `AOwner` and registers the
+    // program to start with the session.
+    explicit TABCVendedores(QWidget* AOwner);
+    ~TABCVendedores() override;
+
+    // Open the configuration dialog and the about box.
+    void RConfClick(QObject* Sender) override;
+    void RAboutClick(QObject* Sender) override;
+    // The refresh. A refresh asked for while one is running (a timer tick or
+    // a dialog save reached through the events the row passes let run) is
+    // not started inside it: it runs once, right after the running one ends.
+    void IniciarGadget(QObject* Sender) override;
+
+    // Every value label back to its placeholder, the totals block to the
+    // titles of the current ranking kind.
+    void LimpaValores();
+
+    // Whether a refresh is running now.
+    bool Atualizando() const { return FAtualizando; }
+
+    TLabel* lblTitQuiVal;
+    TLinha* lnSepar5;
+
+protected:
+    // The refresh proper, run by IniciarGadget one at a time.
+    void ExecutaAtualizacao(QObject* Sender);
+
+    TLabel* Campo = nullptr;
+    double Vendas = 0;
+    double Lucro = 0;
+    double Quantidade = 0;
+    std::unique_ptr<TQuery> QryMVd;
+    std::unique_ptr<TQuery> QryTotMVd;
+
+private:
+    bool FAtualizando = false;
+    bool FAtualizacaoPendente = false;
+    QObject* FSenderPendente = nullptr;
+    // Set when a refresh failed because the database connection was lost:
+    // the next refresh reconnects before running the statements.
+    bool FReconectar = false;
+};

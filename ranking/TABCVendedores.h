@@ -41,6 +41,9 @@ public:
 protected:
     // The refresh proper, run by IniciarGadget one at a time.
     void ExecutaAtualizacao(QObject* Sender);
+    // MaisVendidos on the shared connection, reconnecting first when the
+    // connection was lost.
+    void AbreConsultas();
 
     TLabel* Campo = nullptr;
     double Vendas = 0;
@@ -52,7 +55,6 @@ protected:
 private:
     bool FAtualizando = false;
     bool FAtualizacaoPendente = false;
-    QObject* FSenderPendente = nullptr;
     // Set when a refresh failed because the database connection was lost:
     // the next refresh reconnects before running the statements.
     bool FReconectar = false;

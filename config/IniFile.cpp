@@ -1,0 +1,581 @@
+// The INI reader and writer. The rules are listed in IniFile.h.
+//
+// Parsing works on the raw bytes: the characters that shape the file ('[',
+// ']', '=', ';', blanks, LF) are ASCII, and neither UTF-8 nor Windows-1252 uses
+// those byte values inside other characters, so the structure is found without
+// decoding, and only names and values are decoded. Every write edits the byte
+// array in place (one splice per key), which keeps all other bytes untouched.
+#include "config/IniFile.h"
+
+#include <QFile>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A buffer of 2,048 characters, as the gadget's GetPrivateProfileString calls
+// use, holds 2,047 characters and the terminating NUL.
+constexpr qsizetype kMaxValor = 2047;
+
+const QByteArray kBom("\xEF\xBB\xBF", 3);
+
+bool EhBranco(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+enum class TTipoLinha { Vazia, Comentario, Secao, Chave, Outra };
+
+struct TLinha {
+    qsizetype inicio = 0;   // first byte (after the byte order mark on the first line)
+    qsizetype fimTexto = 0; // end of the text, before the line break (CRLF or LF)
+    qsizetype fim = 0;      // after the line break; == fimTexto when there is none
+    bool temQuebra = false; // the line ends with a line break
+    TTipoLinha tipo = TTipoLinha::Vazia;
+    qsizetype nomeInicio = 0; // section or key name, without surrounding blanks
+    qsizetype nomeFim = 0;
+    qsizetype igual = 0; // key lines: position of the first '='
+};
+
+bool ComecaComBom(const QByteArray& b) {
+    return b.startsWith(kBom);
+}
+
+void Classificar(const char* d, TLinha& l) {
+    qsizetype s = l.inicio;
+    qsizetype e = l.fimTexto;
+    while (s < e && EhBranco(d[s]))
+        ++s;
+    while (e > s && EhBranco(d[e - 1]))
+        --e;
+    if (s == e) {
+        l.tipo = TTipoLinha::Vazia;
+        return;
+    }
+    if (d[s] == ';') {
+        l.tipo = TTipoLinha::Comentario;
+        return;
+    }
+    if (d[s] == '[') {
+        qsizetype fecha = e - 1;
+        while (fecha > s && d[fecha] != ']')
+            --fecha;
+        if (fecha == s) { // no ']': neither a header nor a key
+            l.tipo = TTipoLinha::Outra;
+            return;
+        }
+        qsizetype ni = s + 1;
+        qsizetype nf = fecha;
+        while (ni < nf && EhBranco(d[ni]))
+            ++ni;
+        while (nf > ni && EhBranco(d[nf - 1]))
+            --nf;
+        l.tipo = TTipoLinha::Secao;
+        l.nomeInicio = ni;
+        l.nomeFim = nf;
+        return;
+    }
+    const void* igual = std::memchr(d + s, '=', static_cast<size_t>(e - s));
+    if (!igual) {
+        l.tipo = TTipoLinha::Outra;
+        return;
+    }
+    l.tipo = TTipoLinha::Chave;
+    l.igual = static_cast<const char*>(igual) - d;
+    qsizetype nf = l.igual;
+    while (nf > s && EhBranco(d[nf - 1]))
+        --nf;
+    l.nomeInicio = s;
+    l.nomeFim = nf;
+}
+
+std::vector<TLinha> Analisar(const QByteArray& b) {
+    std::vector<TLinha> linhas;
+    const char* d = b.constData();
+    const qsizetype n = b.size();
+    qsizetype pos = ComecaComBom(b) ? kBom.size() : 0;
+    while (pos < n) {
+        TLinha l;
+        l.inicio = pos;
+        const void* lf = std::memchr(d + pos, '\n', static_cast<size_t>(n - pos));
+        if (lf) {
+            const qsizetype p = static_cast<const char*>(lf) - d;
+            l.fim = p + 1;
+            l.fimTexto = (p > pos && d[p - 1] == '\r') ? p - 1 : p;
+            l.temQuebra = true;
+        } else {
+            l.fim = n;
+            l.fimTexto = n;
+        }
+        Classificar(d, l);
+        linhas.push_back(l);
+        pos = l.fim;
+    }
+    return linhas;
+}
+
+QString Decodificar(TCodificacaoIni cod, QByteArrayView bytes) {
+    return cod == TCodificacaoIni::Utf8 ? QString::fromUtf8(bytes) : DecodificarWindows1252(bytes);
+}
+
+QByteArray Codificar(TCodificacaoIni cod, QStringView texto) {
+    return cod == TCodificacaoIni::Utf8 ? texto.toUtf8() : CodificarWindows1252(texto);
+}
+
+bool NomeIgual(const QByteArray& b, TCodificacaoIni cod, const TLinha& l, const QString& nome) {
+    const QByteArrayView bytes(b.constData() + l.nomeInicio, l.nomeFim - l.nomeInicio);
+    return Decodificar(cod, bytes).compare(nome, Qt::CaseInsensitive) == 0;
+}
+
+// Index of the first header named `secao`, or -1.
+qsizetype AcharSecao(const QByteArray& b, TCodificacaoIni cod, const std::vector<TLinha>& linhas,
+                     const QString& secao) {
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].tipo == TTipoLinha::Secao && NomeIgual(b, cod, linhas[i], secao))
+            return static_cast<qsizetype>(i);
+    return -1;
+}
+
+// Index one past the last line of the section whose header is at `cabecalho`.
+qsizetype FimSecao(const std::vector<TLinha>& linhas, qsizetype cabecalho) {
+    qsizetype i = cabecalho + 1;
+    while (i < static_cast<qsizetype>(linhas.size()) && linhas[i].tipo != TTipoLinha::Secao)
+        ++i;
+    return i;
+}
+
+// Index of the first key line named `chave` in [de, ate), or -1.
+qsizetype AcharChave(const QByteArray& b, TCodificacaoIni cod, const std::vector<TLinha>& linhas,
+                     qsizetype de, qsizetype ate, const QString& chave) {
+    for (qsizetype i = de; i < ate; ++i)
+        if (linhas[i].tipo == TTipoLinha::Chave && NomeIgual(b, cod, linhas[i], chave))
+            return i;
+    return -1;
+}
+
+// Names as looked up: without surrounding blanks, as they are parsed.
+QString SemBrancos(const QString& s) {
+    auto branco = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+    };
+    qsizetype i = 0;
+    qsizetype f = s.size();
+    while (i < f && branco(s[i]))
+        ++i;
+    while (f > i && branco(s[f - 1]))
+        --f;
+    return s.mid(i, f - i);
+}
+
+// Names and values as written: cut at the first NUL, CR and LF as spaces.
+QString Sanear(const QString& texto) {
+    QString s = texto;
+    const qsizetype nul = s.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        s.truncate(nul);
+    s.replace(QChar(u'\r'), QChar(u' '));
+    s.replace(QChar(u'\n'), QChar(u' '));
+    return s;
+}
+
+QByteArray QuebraDoArquivo(const QByteArray& b) {
+    const qsizetype lf = b.indexOf('\n');
+    if (lf > 0 && b.at(lf - 1) == '\r')
+        return QByteArrayLiteral("\r\n");
+    return QByteArrayLiteral("\n");
+}
+
+// Windows-1252 bytes 80..9F; the five undefined ones map to C1 controls.
+constexpr std::array<char16_t, 32> kCp1252Alto = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+std::string Utf8(const QString& s) {
+    const QByteArray b = s.toUtf8();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+[[noreturn]] void Recusar(const QString& caminho) {
+    throw std::runtime_error("Unable to write to " + Utf8(caminho));
+}
+
+bool GravarTudo(int fd, const QByteArray& conteudo) {
+    const char* p = conteudo.constData();
+    qsizetype resta = conteudo.size();
+    while (resta > 0) {
+        const ssize_t w = ::write(fd, p, static_cast<size_t>(resta));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        resta -= w;
+    }
+    return true;
+}
+
+// The checks that refuse a write before anything is touched. Gives the path
+// of the file to replace (the target of a symbolic link), whether it exists
+// and its status.
+struct TAlvo {
+    QByteArray caminho;
+    bool existe = false;
+    struct stat st {};
+};
+
+TAlvo VerificarAlvo(const QString& caminho) {
+    if (caminho.isEmpty())
+        Recusar(caminho);
+    TAlvo a;
+    a.caminho = QFile::encodeName(caminho);
+    struct stat lst {};
+    if (::lstat(a.caminho.constData(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        // Replace the file the link points to, keeping the link. A dangling
+        // link or a loop is refused.
+        char* real = ::realpath(a.caminho.constData(), nullptr);
+        if (!real)
+            Recusar(caminho);
+        a.caminho = QByteArray(real);
+        std::free(real);
+    }
+    if (::stat(a.caminho.constData(), &a.st) == 0) {
+        a.existe = true;
+        if (!S_ISREG(a.st.st_mode))
+            Recusar(caminho);
+        if (::access(a.caminho.constData(), W_OK) != 0)
+            Recusar(caminho);
+    } else if (errno != ENOENT) {
+        Recusar(caminho);
+    }
+    return a;
+}
+
+void VerificarGravavel(const QString& caminho) {
+    const TAlvo a = VerificarAlvo(caminho);
+    if (a.existe)
+        return;
+    // A new file: its folder must exist and be writable.
+    const qsizetype barra = a.caminho.lastIndexOf('/');
+    const QByteArray pasta = barra < 0
+                                 ? QByteArrayLiteral(".")
+                                 : (barra == 0 ? QByteArrayLiteral("/") : a.caminho.left(barra));
+    struct stat st {};
+    if (::stat(pasta.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        ::access(pasta.constData(), W_OK) != 0)
+        Recusar(caminho);
+}
+
+void GravarAtomico(const QString& caminho, const QByteArray& conteudo) {
+    const TAlvo a = VerificarAlvo(caminho);
+    const qsizetype barra = a.caminho.lastIndexOf('/');
+    const QByteArray pasta = barra < 0
+                                 ? QByteArrayLiteral(".")
+                                 : (barra == 0 ? QByteArrayLiteral("/") : a.caminho.left(barra));
+    const QByteArray base = barra < 0 ? a.caminho : a.caminho.mid(barra + 1);
+    QByteArray temp = pasta + "/." + base + ".tmp-XXXXXX";
+
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        Recusar(caminho);
+    auto falhar = [&](bool aberto) {
+        if (aberto)
+            ::close(fd);
+        ::unlink(temp.constData());
+        Recusar(caminho);
+    };
+
+    mode_t modo;
+    if (a.existe) {
+        modo = a.st.st_mode & 07777;
+        // Keep owner and group when we may (root editing a user's file); not
+        // being allowed to is no reason to refuse.
+        if ((a.st.st_uid != ::geteuid() || a.st.st_gid != ::getegid()) &&
+            ::fchown(fd, a.st.st_uid, a.st.st_gid) != 0) {
+            // best effort
+        }
+    } else {
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = 0666 & ~mascara;
+    }
+    if (!GravarTudo(fd, conteudo))
+        falhar(true);
+    if (::fchmod(fd, modo) != 0)
+        falhar(true);
+    if (::fsync(fd) != 0)
+        falhar(true);
+    if (::close(fd) != 0)
+        falhar(false);
+    if (::rename(temp.constData(), a.caminho.constData()) != 0)
+        falhar(false);
+    // Make the rename itself durable; a failure here no longer loses anything.
+    const int dfd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- text
+
+bool Utf8Valido(QByteArrayView bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int comp;
+        char32_t cp;
+        char32_t minimo;
+        if (c >= 0xC2 && c <= 0xDF) {
+            comp = 2;
+            cp = c & 0x1F;
+            minimo = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            comp = 3;
+            cp = c & 0x0F;
+            minimo = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            comp = 4;
+            cp = c & 0x07;
+            minimo = 0x10000;
+        } else {
+            return false;
+        }
+        if (n - i < comp)
+            return false;
+        for (int k = 1; k < comp; ++k) {
+            const unsigned cc = s[i + k];
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += comp;
+    }
+    return true;
+}
+
+QString DecodificarWindows1252(QByteArrayView bytes) {
+    QString s(bytes.size(), Qt::Uninitialized);
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        out[i] = (c >= 0x80 && c <= 0x9F) ? QChar(kCp1252Alto[c - 0x80]) : QChar(c);
+    }
+    return s;
+}
+
+QByteArray CodificarWindows1252(QStringView texto) {
+    QByteArray b;
+    b.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            b.append(static_cast<char>(u));
+            continue;
+        }
+        char byte = '?';
+        for (size_t k = 0; k < kCp1252Alto.size(); ++k)
+            if (kCp1252Alto[k] == u) {
+                byte = static_cast<char>(0x80 + k);
+                break;
+            }
+        // A surrogate pair is one character: one '?'.
+        if (QChar::isHighSurrogate(u) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            ++i;
+        b.append(byte);
+    }
+    return b;
+}
+
+QString DecodificarTextoIni(QByteArrayView bytes) {
+    return Utf8Valido(bytes) ? QString::fromUtf8(bytes) : DecodificarWindows1252(bytes);
+}
+
+TLeituraIni LerBytesArquivo(const QString& caminho, QByteArray& bytes) {
+    bytes.clear();
+    if (caminho.isEmpty())
+        return TLeituraIni::Ausente;
+    const QByteArray nome = QFile::encodeName(caminho);
+    // O_NONBLOCK: opening a FIFO must not hang; it is refused below anyway.
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? TLeituraIni::Ausente : TLeituraIni::Erro;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return TLeituraIni::Erro;
+    }
+    if (st.st_size > 0)
+        bytes.reserve(static_cast<qsizetype>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            bytes.clear();
+            return TLeituraIni::Erro;
+        }
+        if (r == 0)
+            break;
+        bytes.append(buf, static_cast<qsizetype>(r));
+    }
+    ::close(fd);
+    return TLeituraIni::Lido;
+}
+
+// ---------------------------------------------------------------- document
+
+TArquivoIni::TArquivoIni(QByteArray bytes)
+    : FBytes(std::move(bytes)),
+      FCodificacao(Utf8Valido(FBytes) ? TCodificacaoIni::Utf8 : TCodificacaoIni::Windows1252) {}
+
+TArquivoIni TArquivoIni::Carregar(const QString& caminho) {
+    QByteArray bytes;
+    if (LerBytesArquivo(caminho, bytes) != TLeituraIni::Lido)
+        return TArquivoIni();
+    return TArquivoIni(std::move(bytes));
+}
+
+TArquivoIni TArquivoIni::CarregarParaGravar(const QString& caminho) {
+    QByteArray bytes;
+    switch (LerBytesArquivo(caminho, bytes)) {
+    case TLeituraIni::Lido:
+        return TArquivoIni(std::move(bytes));
+    case TLeituraIni::Ausente:
+        return TArquivoIni();
+    case TLeituraIni::Erro:
+        break;
+    }
+    Recusar(caminho);
+}
+
+QString TArquivoIni::LerString(const QString& nomeSecao, const QString& nomeChave) const {
+    const QString secao = SemBrancos(nomeSecao);
+    const QString chave = SemBrancos(nomeChave);
+    if (secao.isEmpty() || chave.isEmpty())
+        return {};
+    const std::vector<TLinha> linhas = Analisar(FBytes);
+    const qsizetype cab = AcharSecao(FBytes, FCodificacao, linhas, secao);
+    if (cab < 0)
+        return {};
+    const qsizetype i =
+        AcharChave(FBytes, FCodificacao, linhas, cab + 1, FimSecao(linhas, cab), chave);
+    if (i < 0)
+        return {};
+
+    const TLinha& l = linhas[i];
+    const char* d = FBytes.constData();
+    qsizetype s = l.igual + 1;
+    qsizetype e = l.fimTexto;
+    if (const void* nul = std::memchr(d + s, '\0', static_cast<size_t>(e - s)))
+        e = static_cast<const char*>(nul) - d;
+    while (s < e && EhBranco(d[s]))
+        ++s;
+    while (e > s && EhBranco(d[e - 1]))
+        --e;
+    QString v = Decodificar(FCodificacao, QByteArrayView(d + s, e - s));
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    if (v.size() > kMaxValor) {
+        v.truncate(kMaxValor);
+        if (v.back().isHighSurrogate())
+            v.chop(1);
+    }
+    return v;
+}
+
+void TArquivoIni::DefinirString(const QString& secao, const QString& chave, const QString& valor) {
+    const QString nomeSecao = SemBrancos(Sanear(secao));
+    const QString nomeChave = SemBrancos(Sanear(chave));
+    if (nomeSecao.isEmpty() || nomeChave.isEmpty())
+        throw std::invalid_argument("INI section and key names must not be empty");
+    const QByteArray linhaChave =
+        Codificar(FCodificacao, nomeChave) + '=' + Codificar(FCodificacao, Sanear(valor));
+    const QByteArray quebra = QuebraDoArquivo(FBytes);
+    const std::vector<TLinha> linhas = Analisar(FBytes);
+
+    const qsizetype cab = AcharSecao(FBytes, FCodificacao, linhas, nomeSecao);
+    if (cab < 0) {
+        // A new section at the end of the file.
+        const QByteArray novas =
+            '[' + Codificar(FCodificacao, nomeSecao) + ']' + quebra + linhaChave;
+        const bool fimLimpo = FBytes.isEmpty() || FBytes.endsWith('\n') || FBytes == kBom;
+        if (fimLimpo)
+            FBytes += novas + quebra;
+        else
+            FBytes += quebra + novas;
+        return;
+    }
+    const qsizetype fimSecao = FimSecao(linhas, cab);
+    const qsizetype i = AcharChave(FBytes, FCodificacao, linhas, cab + 1, fimSecao, nomeChave);
+    if (i >= 0) {
+        // Replace the text after the '='; the rest of the line stays.
+        const TLinha& l = linhas[i];
+        const QByteArray novoValor = Codificar(FCodificacao, Sanear(valor));
+        FBytes.replace(l.igual + 1, l.fimTexto - (l.igual + 1), novoValor);
+        return;
+    }
+    // A new key after the section's last line that is neither blank nor a comment.
+    qsizetype apos = cab;
+    for (qsizetype k = cab + 1; k < fimSecao; ++k)
+        if (linhas[k].tipo != TTipoLinha::Vazia && linhas[k].tipo != TTipoLinha::Comentario)
+            apos = k;
+    const TLinha& l = linhas[apos];
+    if (l.temQuebra)
+        FBytes.insert(l.fim, linhaChave + quebra);
+    else
+        FBytes.insert(l.fim, quebra + linhaChave); // last line of a file without a final break
+}
+
+void TArquivoIni::Gravar(const QString& caminho) const {
+    GravarAtomico(caminho, FBytes);
+}
+
+// ---------------------------------------------------------------- one-call forms
+
+QString LerStringIni(const QString& caminho, const QString& secao, const QString& chave) {
+    return TArquivoIni::Carregar(caminho).LerString(secao, chave);
+}
+
+void GravarStringsIni(const QString& caminho, const QString& secao,
+                      const std::vector<std::pair<QString, QString>>& chavesValores) {
+    TArquivoIni ini = TArquivoIni::CarregarParaGravar(caminho);
+    const QByteArray antes = ini.Bytes();
+    for (const auto& [chave, valor] : chavesValores)
+        ini.DefinirString(secao, chave, valor);
+    if (ini.Bytes() == antes && !chavesValores.empty()) {
+        // Nothing to change: the file is left alone, but a refused write is
+        // still refused.
+        VerificarGravavel(caminho);
+        return;
+    }
+    if (chavesValores.empty())
+        return;
+    ini.Gravar(caminho);
+}
+
+void GravarStringIni(const QString& caminho, const QString& secao, const QString& chave,
+                     const QString& valor) {
+    GravarStringsIni(caminho, secao, {{chave, valor}});
+}

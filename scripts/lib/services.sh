@@ -15,6 +15,11 @@ start_firebird() {
   if [ -r /etc/firebird/3.0/SYSDBA.password ]; then
     sysdba_pw=$(. /etc/firebird/3.0/SYSDBA.password; echo "${ISC_PASSWORD:-}")
   fi
+  # Firebird's lock files of this run (the server's and the embedded engine's in
+  # the tests) in a folder of its own, so a Firebird process of someone else on
+  # the machine (a running gadget, a stuck program) cannot block the tests.
+  export FIREBIRD_LOCK="${RANK_FIREBIRD_LOCK:-/tmp/rank-firebird-lock-$(id -u)}"
+  mkdir -p "$FIREBIRD_LOCK"
   if ! port_open 3050; then
     echo "services: starting the Firebird server on 127.0.0.1:3050"
     /usr/sbin/firebird >/tmp/rank-firebird.log 2>&1 &
@@ -49,8 +54,14 @@ start_x11() {
 }
 
 stop_services() {
-  local p
+  local p i
   for p in "${RANK_STARTED_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${RANK_STARTED_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+  # Up to ten seconds each to end; a process that hangs (a server stuck on a
+  # lock) is killed outright so the test command always ends.
+  for p in "${RANK_STARTED_PIDS[@]}"; do
+    for i in $(seq 1 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.2; done
+    kill -0 "$p" 2>/dev/null && kill -9 "$p" 2>/dev/null
+    wait "$p" 2>/dev/null || true
+  done
   RANK_STARTED_PIDS=()
 }

@@ -8,7 +8,8 @@
 #include "db/TConexao.h"
 #include "db/TQuery.h"
 #include "ranking/MaisVendidos.h"
-#include "support/TestPaths.h"
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -49,7 +50,8 @@ const Caso CASOS[] = {
 class FalhasDoRanking : public ::testing::TestWithParam<Caso> {
 protected:
     static void SetUpTestSuite() {
-        const QString pasta = testpaths::freshDir(QStringLiteral("ranking-falhas"));
+        dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/rank-ranking-falhas-XXXXXX"));
+        const QString pasta = dir->path();
         basedeteste::Criar(pasta + "/loja.fdb", {QStringLiteral("esquema.sql"), QStringLiteral("dados.sql")});
         basedeteste::Criar(pasta + "/incompleta.fdb",
                            {QStringLiteral("esquema.sql"), QStringLiteral("dados.sql"),
@@ -61,10 +63,14 @@ protected:
         delete completa;
         delete incompleta;
         completa = incompleta = nullptr;
+        delete dir;
+        dir = nullptr;
     }
+    static QTemporaryDir* dir;
     static TConexao* completa;
     static TConexao* incompleta;
 };
+QTemporaryDir* FalhasDoRanking::dir = nullptr;
 TConexao* FalhasDoRanking::completa = nullptr;
 TConexao* FalhasDoRanking::incompleta = nullptr;
 

@@ -59,7 +59,8 @@
 #include "db/TConexao.h"
 #include "db/TQuery.h"
 #include "ranking/MaisVendidos.h"
-#include "support/TestPaths.h"
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -154,16 +155,21 @@ const std::vector<Caso> CASOS = {
 class NumerosDoRanking : public ::testing::TestWithParam<Caso> {
 protected:
     static void SetUpTestSuite() {
-        const QString caminho = testpaths::freshDir(QStringLiteral("ranking")) + QStringLiteral("/loja.fdb");
+        pasta = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/rank-ranking-XXXXXX"));
+        const QString caminho = pasta->path() + QStringLiteral("/loja.fdb");
         basedeteste::Criar(caminho, {QStringLiteral("esquema.sql"), QStringLiteral("dados.sql")});
         conexao = basedeteste::Conectar(caminho).release();
     }
     static void TearDownTestSuite() {
         delete conexao;
         conexao = nullptr;
+        delete pasta;
+        pasta = nullptr;
     }
+    static QTemporaryDir* pasta;
     static TConexao* conexao;
 };
+QTemporaryDir* NumerosDoRanking::pasta = nullptr;
 TConexao* NumerosDoRanking::conexao = nullptr;
 
 bool Antes(const Linha& a, const Linha& b) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the config tests: files as byte strings, readable QString
 // output in failure messages.
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -44,6 +46,15 @@ inline bool Existe(const QString& caminho) {
 inline ino_t Inode(const QString& caminho) {
     struct stat st {};
     return ::stat(Nome(caminho).c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A new empty folder under the system temp folder, left in place so a failing
+// test leaves its files to look at. (Like testpaths::freshDir, without the
+// QTemporaryDir object that LeakSanitizer reports.)
+inline QString PastaNova(const QString& tag) {
+    QByteArray modelo = QFile::encodeName(QDir::tempPath() + "/rank-" + tag + "-XXXXXX");
+    EXPECT_NE(::mkdtemp(modelo.data()), nullptr);
+    return QFile::decodeName(modelo);
 }
 
 inline QString Q(const std::string& bytes) {

@@ -3,7 +3,6 @@
 // the atomic replacement (permissions, links, refusals that change nothing).
 #include "config/IniFile.h"
 
-#include "support/TestPaths.h"
 #include "tests/config/UtilConfig.h"
 
 #include <QDir>
@@ -138,7 +137,7 @@ TEST_P(LeituraIni, LeOValorPelasRegras) {
         << c.nome;
 
     // The same through the file.
-    const QString caminho = testpaths::freshDir("ini-read") + "/t.ini";
+    const QString caminho = PastaNova("ini-read") + "/t.ini";
     Escrever(caminho, c.arquivo);
     EXPECT_EQ(LerStringIni(caminho, QString::fromUtf8(c.secao), QString::fromUtf8(c.chave)),
               c.esperado)
@@ -149,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Tabela, LeituraIni, ::testing::ValuesIn(CasosLeitura())
                          [](const auto& info) { return "caso" + std::to_string(info.index); });
 
 TEST(LeituraIniArquivo, ArquivoAusenteOuIlegivelLeVazio) {
-    const QString pasta = testpaths::freshDir("ini-missing");
+    const QString pasta = PastaNova("ini-missing");
     EXPECT_EQ(LerStringIni(pasta + "/none.ini", "S", "K"), "");
     EXPECT_EQ(LerStringIni(pasta, "S", "K"), ""); // a folder
     Escrever(pasta + "/file", "[S]\nK=v\n");
@@ -277,7 +276,7 @@ class EscritaIni : public ::testing::TestWithParam<CasoEscrita> {};
 
 TEST_P(EscritaIni, MudaSoOQueEscreve) {
     const CasoEscrita& c = GetParam();
-    const QString caminho = testpaths::freshDir("ini-write") + "/t.ini";
+    const QString caminho = PastaNova("ini-write") + "/t.ini";
     if (c.antes != kAusente)
         Escrever(caminho, c.antes);
     // The megabyte case writes key A; add K too to check appending after it.
@@ -291,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Tabela, EscritaIni, ::testing::ValuesIn(CasosEscrita())
                          [](const auto& info) { return "caso" + std::to_string(info.index); });
 
 TEST(EscritaIniArquivo, ValoresEscritosVoltamNaLeitura) {
-    const QString caminho = testpaths::freshDir("ini-roundtrip") + "/t.ini";
+    const QString caminho = PastaNova("ini-roundtrip") + "/t.ini";
     Escrever(caminho, "; x\r\n[S]\r\nA=1\r\n");
     const QString valores[] = {"",      "simples",     "ação €",
                                "a=b;c", "[não seção]", QString(2047, u'q')};
@@ -303,14 +302,14 @@ TEST(EscritaIniArquivo, ValoresEscritosVoltamNaLeitura) {
 }
 
 TEST(EscritaIniArquivo, VariasChavesNumaSoTroca) {
-    const QString caminho = testpaths::freshDir("ini-many") + "/t.ini";
+    const QString caminho = PastaNova("ini-many") + "/t.ini";
     Escrever(caminho, "[S]\nB=old\n");
     GravarStringsIni(caminho, "S", {{"A", "1"}, {"B", "2"}, {"C", ""}, {"a", "3"}});
     EXPECT_EQ(Ler(caminho), "[S]\nB=2\nA=3\nC=\n");
 }
 
 TEST(EscritaIniArquivo, SemMudancaOArquivoNaoEReescrito) {
-    const QString caminho = testpaths::freshDir("ini-same") + "/t.ini";
+    const QString caminho = PastaNova("ini-same") + "/t.ini";
     Escrever(caminho, "[S]\nK=v\n");
     const ino_t antes = Inode(caminho);
     GravarStringIni(caminho, "S", "K", "v");
@@ -337,7 +336,7 @@ mode_t Modo(const QString& caminho) {
 }
 
 TEST(TrocaAtomica, MantemAsPermissoes) {
-    const QString pasta = testpaths::freshDir("ini-perm");
+    const QString pasta = PastaNova("ini-perm");
     const QString caminho = pasta + "/t.ini";
     Escrever(caminho, "[S]\nK=1\n");
     ASSERT_EQ(::chmod(Nome(caminho).c_str(), 0640), 0);
@@ -347,7 +346,7 @@ TEST(TrocaAtomica, MantemAsPermissoes) {
 }
 
 TEST(TrocaAtomica, ArquivoNovoSegueAUmask) {
-    const QString caminho = testpaths::freshDir("ini-umask") + "/t.ini";
+    const QString caminho = PastaNova("ini-umask") + "/t.ini";
     const mode_t antiga = ::umask(027);
     GravarStringIni(caminho, "S", "K", "1");
     ::umask(antiga);
@@ -355,7 +354,7 @@ TEST(TrocaAtomica, ArquivoNovoSegueAUmask) {
 }
 
 TEST(TrocaAtomica, LinkSimbolicoContinuaLink) {
-    const QString pasta = testpaths::freshDir("ini-link");
+    const QString pasta = PastaNova("ini-link");
     Escrever(pasta + "/alvo.ini", "[S]\nK=1\n");
     ASSERT_EQ(::symlink("alvo.ini", Nome(pasta + "/link.ini").c_str()), 0);
     GravarStringIni(pasta + "/link.ini", "S", "K", "2");
@@ -376,7 +375,7 @@ void EsperarRecusa(const QString& caminho) {
 }
 
 TEST(EscritaRecusada, PastaQueEUmArquivo) {
-    const QString pasta = testpaths::freshDir("ini-notdir");
+    const QString pasta = PastaNova("ini-notdir");
     const std::string conteudo = "not a folder\n";
     Escrever(pasta + "/arquivo", conteudo);
     EsperarRecusa(pasta + "/arquivo/ConfigGadGet.Ini");
@@ -385,13 +384,13 @@ TEST(EscritaRecusada, PastaQueEUmArquivo) {
 }
 
 TEST(EscritaRecusada, PastaAusente) {
-    const QString pasta = testpaths::freshDir("ini-nodir");
+    const QString pasta = PastaNova("ini-nodir");
     EsperarRecusa(pasta + "/falta/ConfigGadGet.Ini");
     EXPECT_TRUE(Entradas(pasta).isEmpty());
 }
 
 TEST(EscritaRecusada, CaminhoQueEUmaPasta) {
-    const QString pasta = testpaths::freshDir("ini-isdir");
+    const QString pasta = PastaNova("ini-isdir");
     ASSERT_TRUE(QDir(pasta).mkdir("cfg.ini"));
     EsperarRecusa(pasta + "/cfg.ini");
     EXPECT_EQ(Entradas(pasta), QStringList{"cfg.ini"});
@@ -399,7 +398,7 @@ TEST(EscritaRecusada, CaminhoQueEUmaPasta) {
 }
 
 TEST(EscritaRecusada, LinkQuebrado) {
-    const QString pasta = testpaths::freshDir("ini-dangling");
+    const QString pasta = PastaNova("ini-dangling");
     ASSERT_EQ(::symlink("nada.ini", Nome(pasta + "/link.ini").c_str()), 0);
     EsperarRecusa(pasta + "/link.ini");
     EXPECT_EQ(Entradas(pasta), QStringList{"link.ini"});
@@ -408,7 +407,7 @@ TEST(EscritaRecusada, LinkQuebrado) {
 // A write that fails half way (the file-size limit stops it; root is bound by
 // it too): the old file stays whole and no temporary file is left.
 TEST(EscritaRecusada, FalhaNoMeioDaGravacao) {
-    const QString pasta = testpaths::freshDir("ini-efbig");
+    const QString pasta = PastaNova("ini-efbig");
     const QString caminho = pasta + "/t.ini";
     const std::string conteudo = "[S]\r\nK=" + Repetir('a', 1000) + "\r\n; fim\r\n";
     Escrever(caminho, conteudo);
@@ -437,7 +436,7 @@ TEST(EscritaRecusada, FalhaNoMeioDaGravacao) {
 TEST(EscritaRecusada, ArquivoSomenteLeitura) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes read-only files";
-    const QString pasta = testpaths::freshDir("ini-ro");
+    const QString pasta = PastaNova("ini-ro");
     const QString caminho = pasta + "/t.ini";
     Escrever(caminho, "[S]\nK=1\n");
     ASSERT_EQ(::chmod(Nome(caminho).c_str(), 0444), 0);
@@ -451,7 +450,7 @@ TEST(EscritaRecusada, ArquivoSomenteLeitura) {
 TEST(EscritaRecusada, ArquivoIlegivel) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads unreadable files";
-    const QString caminho = testpaths::freshDir("ini-wo") + "/t.ini";
+    const QString caminho = PastaNova("ini-wo") + "/t.ini";
     Escrever(caminho, "[S]\nK=1\n");
     ASSERT_EQ(::chmod(Nome(caminho).c_str(), 0200), 0);
     EsperarRecusa(caminho);

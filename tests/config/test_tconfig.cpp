@@ -7,7 +7,6 @@
 #include "config/Relogio.h"
 #include "config/TConfig.h"
 
-#include "support/TestPaths.h"
 #include "tests/config/UtilConfig.h"
 
 #include <QDir>
@@ -60,7 +59,7 @@ Campos Sobrepor(Campos base, const Campos& mudancas) {
 class ConfigTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        FPasta = testpaths::freshDir("tconfig");
+        FPasta = PastaNova("tconfig");
         FCaminho = FPasta + "/ConfigGadGet.Ini";
         DefinirCaminhoArqIni(FCaminho);
         Relogio::Fixar(QDate(2017, 8, 15));

@@ -1,7 +1,7 @@
 #pragma once
 // The INI file reader and writer that stand in for the Windows profile-string
 // routines (GetPrivateProfileStringW / WritePrivateProfileStringW), with the
-// rules of design.md. The file is shared with another program, so a write
+// same rules. The file is shared with another program, so a write
 // changes only the bytes of the keys it writes and replaces the file
 // atomically.
 //

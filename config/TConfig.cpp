@@ -1,4 +1,5 @@
-// The settings object (Part 2.1).
+// The settings object: every setting as text, loaded from the INI file,
+// completed with per-gadget defaults and written back.
 //
 // Choices and deviations, beyond the rules of the INI layer (IniFile.h):
 //  - "empty" is empty text; "blank" is text whose every character is U+0020 or
@@ -8,12 +9,12 @@
 //    RetornaPrimeiroDiaMes / RetornaUltimoDiaMes always reads back.
 //  - "GCV": Periodo is converted after the blank check as a decimal whole
 //    number (optional sign, surrounding blanks ignored, int range). A Periodo
-//    that is not a whole number is treated as "0" (design.md) instead of
+//    that is not a whole number is treated as "0" (current month) instead of
 //    raising a conversion error: the field itself becomes "0", as a blank one
 //    does, and the dates are those of the current month. So start-up is never
 //    left half done and the saved file agrees with the dates shown.
 //  - SalvarIni re-reads the file once and writes all its keys in one atomic
-//    replace: a refused save changes nothing at all (the Part would keep the
+//    replace: a refused save changes nothing at all (a key-by-key writer would keep the
 //    keys written before the refusal).
 //  - An object without a section name never reads or writes the gadget
 //    section: CarregarIni stops after the database section and SalvarIni
@@ -56,7 +57,7 @@ QString SemBrancos(const QString& s) {
 }
 
 // Text in the short date format, read back as a date and written again
-// "dd/mm/yyyy" (the Part's round trip; with Datas.h both are the same text).
+// "dd/mm/yyyy" (with Datas.h both are the same text).
 QString ReescreverData(const QString& textoCurto) {
     const QDate data = LerDataCurta(textoCurto);
     return data.isValid() ? FormatarDataCurta(data) : textoCurto;
@@ -206,7 +207,7 @@ void TConfig::InstanciaVariaveis(const QString& codigoGadget) {
         // 3. The period dates, whatever they held before.
         bool inteiro = false;
         int periodo = SemBrancos(FPeriodo).toInt(&inteiro, 10);
-        if (!inteiro) { // deviation: treated as "0" (design.md)
+        if (!inteiro) { // not a whole number: treated as "0"
             FPeriodo = QStringLiteral("0");
             periodo = 0;
         }

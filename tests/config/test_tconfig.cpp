@@ -1,4 +1,4 @@
-// The settings object (Part 2.1): defaults per gadget code as a table, saved
+// The settings object: defaults per gadget code as a table, saved
 // files byte for byte, the object without a section, RetornaContasCaixa, a
 // refused save, the date texts and the file's place. The locale is pt_BR
 // (tests/support/test_main.cpp).

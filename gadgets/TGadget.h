@@ -48,6 +48,8 @@ public:
     void setConfig(TConfig* Conf) { FConfig = Conf; }
     void setConexao(TConexao* Conex) { FConexao = Conex; }
     void setInicializacao(TInicializacao* Inicializacao) { FIni = Inicializacao; }
+    TConfig* getConfig() const { return FConfig; }
+    TConexao* getConexao() const { return FConexao; }
     void setInformacoes(const QString& Titulo, const QString& Versao, const QString& RelCons,
                         const QString& Desc);
     QString getTitulo() const;

@@ -298,3 +298,39 @@ void TABCVendedores::LimpaValores() {
     lblTotValor2->setText(zero);
     lblTotValor3->setText(ZERO_PERCENTUAL);
 }
+
+QList<std::pair<QString, QString>> TABCVendedores::TextosVisoes() const {
+    QList<std::pair<QString, QString>> textos;
+    const auto campo = [&textos](const QString& nome, const TElementoTexto* elemento) {
+        textos.append({nome, elemento ? elemento->text() : QString()});
+    };
+    const auto linhas = [&](TRetangulo* visao, const QString& prefixo, int n) {
+        for (int i = 1; i <= n; ++i) {
+            const QString nome = prefixo + QString::number(i);
+            campo(nome, visao->Encontra<TElementoTexto>(nome));
+        }
+    };
+
+    campo(QStringLiteral("lblTitResumo"), lblTitResumo);
+    linhas(rtgResumo, QStringLiteral("lblDescRes"), 5);
+    campo(QStringLiteral("lblPeriodMin"), lblPeriodMin);
+    campo(QStringLiteral("lblFilialMin"), lblFilialMin);
+
+    campo(QStringLiteral("lblTitDesc"), lblTitDesc);
+    campo(QStringLiteral("lblTitPriVal"), lblTitPriVal);
+    campo(QStringLiteral("lblTitSegVal"), lblTitSegVal);
+    campo(QStringLiteral("lblTitTerVal"), lblTitTerVal);
+    campo(QStringLiteral("lblTitQuaVal"), lblTitQuaVal);
+    campo(QStringLiteral("lblTitQuiVal"), lblTitQuiVal);
+    for (const char* prefixo : {"lblDesc", "lblPriValor", "lblSegValor", "lblTerValor", "lblQuaValor", "lblQuiValor"})
+        linhas(rtgDetalhe, QString::fromLatin1(prefixo), LINHAS);
+    campo(QStringLiteral("lblPeriodMax"), lblPeriodMax);
+    campo(QStringLiteral("lblFilialMax"), lblFilialMax);
+    campo(QStringLiteral("txtTotTit1"), txtTotTit1);
+    campo(QStringLiteral("txtTotTit2"), txtTotTit2);
+    campo(QStringLiteral("txtTotTit3"), txtTotTit3);
+    campo(QStringLiteral("lblTotValor1"), lblTotValor1);
+    campo(QStringLiteral("lblTotValor2"), lblTotValor2);
+    campo(QStringLiteral("lblTotValor3"), lblTotValor3);
+    return textos;
+}

@@ -5,7 +5,9 @@
 // their rows and totals into the labels of its two views.
 #include "gadgets/TGadgetABC.h"
 
+#include <QList>
 #include <memory>
+#include <utility>
 
 class TQuery;
 
@@ -31,6 +33,13 @@ public:
     // Every value label back to its placeholder, the totals block to the
     // titles of the current ranking kind.
     void LimpaValores();
+
+    // What the two views show: every title and value element by its name
+    // (lblTitResumo, lblDescRes1..5, lblPeriodMin, lblFilialMin, lblTitDesc,
+    // lblTitPriVal..lblTitQuiVal, lblDesc1..7, lblPriValor1..lblQuiValor7,
+    // lblPeriodMax, lblFilialMax, txtTotTit1..3, lblTotValor1..3), in that
+    // order, with the text it shows.
+    QList<std::pair<QString, QString>> TextosVisoes() const;
 
     // Whether a refresh is running now.
     bool Atualizando() const { return FAtualizando; }

@@ -22,6 +22,7 @@ AmbienteRanking::AmbienteRanking(const QStringList& scripts, const QString& tag)
     banco = pasta + QStringLiteral("/loja.fdb");
     arquivoIni = pasta + QStringLiteral("/ConfigGadGet.Ini");
     basedeteste::Criar(banco, QStringList{QStringLiteral("esquema.sql"), QStringLiteral("dados.sql"),
+                                          QStringLiteral("gadget_filiais_tabela.sql"),
                                           QStringLiteral("gadget_filiais.sql")} +
                                   scripts);
     EscreveIniBanco(arquivoIni, banco);

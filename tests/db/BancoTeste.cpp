@@ -1,13 +1,24 @@
 #include "BancoTeste.h"
 
-#include "support/TestPaths.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
 #include "tools/FbSessao.h"
 #include "tools/RetailGerador.h"
 
 namespace bancoteste {
 
+QString PastaNova(const QString& tag) {
+    // Owned here, so the sanitizers see them released at exit.
+    static std::vector<std::unique_ptr<QTemporaryDir>> pastas;
+    pastas.push_back(std::make_unique<QTemporaryDir>(QDir::tempPath() + "/rank-" + tag + "-XXXXXX"));
+    pastas.back()->setAutoRemove(false);
+    return pastas.back()->path();
+}
+
 QString CriarRetail(const QString& tag, int pedidos) {
-    const QString caminho = testpaths::freshDir(tag) + QStringLiteral("/retail.fdb");
+    const QString caminho = PastaNova(tag) + QStringLiteral("/retail.fdb");
     retail::TOpcoes op;
     op.pedidos = pedidos;
     op.semente = 7;
@@ -17,7 +28,7 @@ QString CriarRetail(const QString& tag, int pedidos) {
 }
 
 QString CriarTipos(const QString& tag) {
-    const QString caminho = testpaths::freshDir(tag) + QStringLiteral("/tipos.fdb");
+    const QString caminho = PastaNova(tag) + QStringLiteral("/tipos.fdb");
     TFbSessao s = TFbSessao::Criar(caminho, 3);
     s.Executar(QStringLiteral(
         "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, PEQUENO SMALLINT, INTEIRO INTEGER, GRANDE BIGINT,"

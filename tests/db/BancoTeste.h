@@ -5,6 +5,8 @@
 #include <QString>
 
 namespace bancoteste {
+// A new empty folder, kept after the run so a failing test leaves its files.
+QString PastaNova(const QString& tag);
 // A fresh retail database with `pedidos` orders, the last order day 2024-03-15.
 QString CriarRetail(const QString& tag, int pedidos = 150);
 inline QDate Hoje() { return QDate(2024, 3, 15); }

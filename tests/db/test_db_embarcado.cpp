@@ -305,7 +305,7 @@ TEST_F(Tipos, DataComoParametroDeDateEDeTimestamp) {
 
 TEST(ConexaoFalha, ArquivoInexistenteDaOErroDoCliente) {
     TConexao con;
-    con.setConfiguracao("L", "", "", testpaths::freshDir("db-falta") + "/nao-existe.fdb", "SYSDBA", "x");
+    con.setConfiguracao("L", "", "", bancoteste::PastaNova("db-falta") + "/nao-existe.fdb", "SYSDBA", "x");
     try {
         con.conectarBanco();
         FAIL() << "attached";
@@ -342,7 +342,7 @@ TEST(ConexaoFalha, ConsultaSobreviveAConexao) {
 // --- the branch-name lookup with its own connection --------------------------
 
 TEST_F(Embarcado, NomeFilialLeOArquivoDeConfiguracao) {
-    const QString ini = testpaths::freshDir("db-nomefilial") + "/ConfigGadGet.Ini";
+    const QString ini = bancoteste::PastaNova("db-nomefilial") + "/ConfigGadGet.Ini";
     retail::EscreverIni(ini, *caminho);
     DefinirCaminhoArqIni(ini);
     EXPECT_EQ(NomeFilial("02"), QString::fromUtf8("FILIAL SÃO JOSÉ"));

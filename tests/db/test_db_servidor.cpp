@@ -60,7 +60,7 @@ TEST_F(Servidor, ConectaPeloTcpComOUsuarioDeTeste) {
 }
 
 TEST_F(Servidor, NomeFilialNaoDeixaAnexoParaTras) {
-    const QString ini = testpaths::freshDir("db-servidor-ini") + "/ConfigGadGet.Ini";
+    const QString ini = bancoteste::PastaNova("db-servidor-ini") + "/ConfigGadGet.Ini";
     {
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -85,7 +85,7 @@ TEST_F(Servidor, NomeFilialComErroDeConsultaTambemDesanexa) {
     // A database without the branch table: the lookup attaches, fails on the
     // statement, and must still detach before the error reaches the caller.
     const QString semFiliais = bancoteste::CriarTipos("db-servidor-semfiliais");
-    const QString ini = testpaths::freshDir("db-servidor-ini2") + "/ConfigGadGet.Ini";
+    const QString ini = bancoteste::PastaNova("db-servidor-ini2") + "/ConfigGadGet.Ini";
     {
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -89,7 +89,7 @@ TEST_F(Gerador, TemChavesEIndices) {
 }
 
 TEST(GeradorArquivos, MesmaSementeMesmosDadosEIniCompleto) {
-    const QString dir = testpaths::freshDir("devdb-semente");
+    const QString dir = bancoteste::PastaNova("devdb-semente");
     retail::TOpcoes op;
     op.pedidos = 120;
     op.semente = 42;

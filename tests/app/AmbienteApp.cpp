@@ -1,6 +1,10 @@
 #include "AmbienteApp.h"
 
-#include "support/TestPaths.h"
+#include <memory>
+#include <vector>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +12,16 @@
 
 namespace ambiente {
 
+QString Pasta(const QString& tag) {
+    static std::vector<std::unique_ptr<QTemporaryDir>> pastas;  // released at exit
+    pastas.push_back(std::make_unique<QTemporaryDir>(QDir::tempPath() + "/rank-" + tag + "-XXXXXX"));
+    pastas.back()->setAutoRemove(false);
+    return pastas.back()->path();
+}
+
 void Isolar(const QString& tag) {
-    qputenv("XDG_RUNTIME_DIR", testpaths::freshDir(tag + "-run").toUtf8());
-    qputenv("XDG_CONFIG_HOME", testpaths::freshDir(tag + "-cfg").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", Pasta(tag + "-run").toUtf8());
+    qputenv("XDG_CONFIG_HOME", Pasta(tag + "-cfg").toUtf8());
 }
 
 QByteArray IniLocal(const QString& caminhoBanco, const QString& usuario, const QString& senha,

@@ -6,6 +6,10 @@
 
 namespace ambiente {
 
+// A new empty folder under the system temp folder, kept on disk after the
+// run so a failing test leaves its files to look at.
+QString Pasta(const QString& tag);
+
 // Points XDG_RUNTIME_DIR and XDG_CONFIG_HOME at fresh folders, so the tests
 // never touch the user's lock, autostart entries or INI file.
 void Isolar(const QString& tag);

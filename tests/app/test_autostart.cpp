@@ -1,5 +1,6 @@
 // The start-at-logon entry: an XDG autostart .desktop file named after the
 // gadget title, pointing at the executable as one quoted argument.
+#include "AmbienteApp.h"
 #include "app/DesktopPlatform.h"
 #include "app/UFuncoesVariaveis.h"
 #include "support/TestPaths.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         tinha = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         anterior = qgetenv("XDG_CONFIG_HOME");
-        config = testpaths::freshDir("autostart");
+        config = ambiente::Pasta("autostart");
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
     }
     void TearDown() override {

@@ -23,7 +23,7 @@ protected:
     std::unique_ptr<TfrmABCVend> form;
     void SetUp() override {
         ambiente::Isolar("host");
-        DefinirCaminhoArqIni(testpaths::freshDir("host") + "/ausente.ini");
+        DefinirCaminhoArqIni(ambiente::Pasta("host") + "/ausente.ini");
         DefinirCapturaMensagens([](TTipoMensagem, const QString&) {});
         form = std::make_unique<TfrmABCVend>();
     }

@@ -42,7 +42,7 @@ protected:
 
     void SetUp() override {
         ambiente::Isolar("inic");
-        pasta = testpaths::freshDir("inic");
+        pasta = ambiente::Pasta("inic");
         ini = pasta + "/ConfigGadGet.Ini";
         DefinirCaminhoArqIni(ini);
         DefinirCapturaMensagens([this](TTipoMensagem t, const QString& s) { mensagens.append({t, s}); });

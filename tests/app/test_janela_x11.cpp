@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
         ambiente::Isolar("x11");
-        DefinirCaminhoArqIni(testpaths::freshDir("x11") + "/ausente.ini");
+        DefinirCaminhoArqIni(ambiente::Pasta("x11") + "/ausente.ini");
         DefinirCapturaMensagens([](TTipoMensagem, const QString&) {});
         form = std::make_unique<TfrmABCVend>();
         form->show();

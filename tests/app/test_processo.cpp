@@ -33,10 +33,10 @@ protected:
 
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
-        pasta = testpaths::freshDir("proc");
+        pasta = ambiente::Pasta("proc");
         ini = pasta + "/ConfigGadGet.Ini";
-        env.insert("XDG_RUNTIME_DIR", testpaths::freshDir("proc-run"));
-        env.insert("XDG_CONFIG_HOME", testpaths::freshDir("proc-cfg"));
+        env.insert("XDG_RUNTIME_DIR", ambiente::Pasta("proc-run"));
+        env.insert("XDG_CONFIG_HOME", ambiente::Pasta("proc-cfg"));
         env.insert("QT_QPA_PLATFORM", "xcb");
     }
     void TearDown() override {

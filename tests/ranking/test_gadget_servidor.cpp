@@ -1,0 +1,133 @@
+// The ranking gadget on the loopback Firebird server, which is stopped and
+// started again while the gadget runs: the figures come back at the next
+// refresh after the restart, without a new gadget or a new connection object.
+// The server is restarted as scripts/lib/services.sh starts it.
+#include "AmbienteRanking.h"
+
+#include "app/Guard.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+const QString SERVIDOR_FB = QStringLiteral("/usr/sbin/firebird");
+
+bool PortaAberta() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return false;
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_port = htons(3050);
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool aberta = ::connect(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0;
+    ::close(s);
+    return aberta;
+}
+
+bool Espera(bool aberta, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (PortaAberta() == aberta) return true;
+        QThread::msleep(100);
+    }
+    return PortaAberta() == aberta;
+}
+
+// The running server's process, when it is one of this user's.
+pid_t ProcessoServidor() {
+    for (const QString& d : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = d.toInt(&ok);
+        if (!ok) continue;
+        if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == SERVIDOR_FB && ::kill(pid, 0) == 0)
+            return pid;
+    }
+    return 0;
+}
+
+class GadgetNoServidor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("RANK_FB_SERVER")) GTEST_SKIP() << "RANK_FB_SERVER not set";
+        if (!ProcessoServidor()) GTEST_SKIP() << "no Firebird server process of this user to restart";
+        amb = std::make_unique<AmbienteRanking>(QStringList{QStringLiteral("gadget_permissoes.sql")},
+                                                QStringLiteral("gadget-servidor"));
+        // The shop through the server, with the test user.
+        amb->conexao.reset();
+        amb->conexao = std::make_unique<TConexao>();
+        amb->conexao->setConfiguracao(QStringLiteral("R"), QStringLiteral("0"), qEnvironmentVariable("RANK_FB_SERVER"),
+                                      amb->banco, qEnvironmentVariable("RANK_FB_TEST_USER", "RANKTEST"),
+                                      qEnvironmentVariable("RANK_FB_TEST_PASSWORD", "rankpw"));
+        ASSERT_TRUE(amb->conexao->conectarBanco());
+        amb->gadget->setConexao(amb->conexao.get());
+        amb->Configura(QStringLiteral("0"), QStringLiteral("0"), QString());
+    }
+    void TearDown() override {
+        if (!PortaAberta()) IniciaServidor();
+    }
+
+    static void ParaServidor() {
+        const pid_t pid = ProcessoServidor();
+        ASSERT_NE(pid, 0);
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        ASSERT_TRUE(Espera(false, 15000)) << "the server did not stop";
+    }
+    static void IniciaServidor() {
+        ASSERT_TRUE(QProcess::startDetached(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec %1 >>/tmp/rank-firebird.log 2>&1").arg(SERVIDOR_FB)}));
+        ASSERT_TRUE(Espera(true, 15000)) << "the server did not start";
+    }
+    QString Total() { return amb->Textos().value(QStringLiteral("lblTotValor1")); }
+
+    std::unique_ptr<AmbienteRanking> amb;
+};
+
+TEST_F(GadgetNoServidor, RefrescoDepoisDoReinicioMostraOsValores) {
+    TABCVendedores& g = *amb->gadget;
+    g.IniciarGadget(&g);
+    ASSERT_EQ(Total(), "R$ 91,00");
+
+    // Restarted between two refreshes: the next one finds the connection
+    // gone, reconnects and shows the figures.
+    ParaServidor();
+    IniciaServidor();
+    amb->Configura(QStringLiteral("2"), QStringLiteral("0"), QString());
+    EXPECT_NO_THROW(g.IniciarGadget(&g));
+    EXPECT_EQ(Total(), "R$ 148,00");
+
+    // A timer tick while the server is down: one message, the refresh ends.
+    ParaServidor();
+    QStringList mensagens;
+    SetGuardReporter([&](const QString& texto) { mensagens << texto; });
+    emit g.tmrPrincipal->timeout({});
+    SetGuardReporter({});
+    EXPECT_EQ(mensagens.size(), 1);
+    EXPECT_FALSE(g.Atualizando());
+
+    // Up again: the next tick shows the figures.
+    IniciaServidor();
+    amb->Configura(QStringLiteral("0"), QStringLiteral("0"), QString());
+    mensagens.clear();
+    SetGuardReporter([&](const QString& texto) { mensagens << texto; });
+    emit g.tmrPrincipal->timeout({});
+    SetGuardReporter({});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Total(), "R$ 91,00");
+    EXPECT_EQ(amb->Textos().value(QStringLiteral("lblDesc1")), "BRUNO");
+}
+
+}  // namespace

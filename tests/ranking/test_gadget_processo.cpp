@@ -1,0 +1,90 @@
+// The program as a process: --report on the hand-made shop, and --report
+// without an INI file.
+#include "BaseDeTeste.h"
+#include "AmbienteRanking.h"
+#include "CasosRanking.h"
+#include "support/TestPaths.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const MSG_INI_AUSENTE =
+    "Ravided não configuradas!\nInforme as configurações em \"Ravided - Painel de Controle\".";
+
+class ProgramaRanking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pasta = testpaths::freshDir(QStringLiteral("gadget-proc"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), pasta + QStringLiteral("/cfg"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), testpaths::freshDir(QStringLiteral("gadget-proc-run")));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    }
+    struct Saida {
+        int codigo;
+        QByteArray saida, erros;
+    };
+    Saida Executa(const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(testpaths::binary(QStringLiteral("rankvendedores")), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+    QString pasta;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
+
+TEST_F(ProgramaRanking, RelatorioJsonMostraOsTextosDoGadget) {
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString banco = pasta + QStringLiteral("/loja.fdb");
+    basedeteste::Criar(banco, {"esquema.sql", "dados.sql", "gadget_filiais_tabela.sql", "gadget_filiais.sql",
+                               "gadget_mes_atual.sql"});
+    const QString ini = pasta + QStringLiteral("/ConfigGadGet.Ini");
+    EscreveIniBanco(ini, banco);
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n[GadGetABCVendedores]\nListar=0\nTipoDeLucro=0\nMostraPedidos=2\nPeriodo=0\n");
+    }
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+
+    const Saida s = Executa({"--config", ini, "--report", "--json"});
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    QJsonParseError erro{};
+    const QJsonObject json = QJsonDocument::fromJson(s.saida, &erro).object();
+    ASSERT_EQ(erro.error, QJsonParseError::NoError) << s.saida.toStdString();
+
+    const QDate hoje = QDate::currentDate();
+    const QDate inicio(hoje.year(), hoje.month(), 1);
+    const QMap<QString, QString> esperado = casosranking::Esperado(
+        casosranking::CASOS.front(), inicio.toString("dd/MM/yyyy"),
+        inicio.addMonths(1).addDays(-1).toString("dd/MM/yyyy"));
+    EXPECT_EQ(json.size(), esperado.size());
+    for (auto it = esperado.cbegin(); it != esperado.cend(); ++it)
+        EXPECT_EQ(json.value(it.key()).toString("<ausente>").toStdString(), it.value().toStdString())
+            << it.key().toStdString();
+
+    // Nothing written: the INI file as it was, no autostart entry.
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/cfg/autostart")));
+}
+
+TEST_F(ProgramaRanking, RelatorioSemIniTerminaComOAviso) {
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const Saida s = Executa({"--config", pasta + QStringLiteral("/nao-existe.Ini"), "--report"});
+    EXPECT_NE(s.codigo, 0);
+    EXPECT_TRUE(s.saida.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(s.erros).trimmed().toStdString(), MSG_INI_AUSENTE);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // Program entry: options, the application object, the host form, the event loop.
 #include "app/CommandLine.h"
+#include "app/SaidaLimitada.h"
 #include "app/TInicializacao.h"
 #include "app/TfrmABCVend.h"
 #include "config/ConfigPath.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
 
         TfrmABCVend form;  // runs the start-up; may end the process (another instance)
         if (form.getInicializacao()->FimSolicitado()) return 1;
+        // The database is attached by now: from here on an exit() from inside
+        // the toolkit must not be able to hang in the engine's shutdown.
+        LimitarTempoDeSaida(5);
         form.show();
         form.activateWindow();
         return app.exec();

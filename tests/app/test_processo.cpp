@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QtTest/QTest>
@@ -118,6 +119,40 @@ TEST_F(ProcessoTest, HelpAndVersionPrintAndEnd) {
     EXPECT_EQ(p->exitCode(), 2);
     EXPECT_TRUE(QString::fromUtf8(p->readAllStandardError()).contains("--bogus"));
     EXPECT_TRUE(Janelas(p->processId()).isEmpty());
+}
+
+// When the X server goes away under a running gadget, the toolkit ends the
+// process from inside the event loop while the database is still attached.
+// The process must still end within seconds (and so release the embedded
+// engine's machine-wide lock), not spin in the engine's shutdown.
+TEST_F(ProcessoTest, LosingTheXServerEndsTheProgramInBoundedTime) {
+    const QString banco = ambiente::BancoVazio(pasta);
+    ASSERT_FALSE(banco.isEmpty());
+    ambiente::Gravar(ini, ambiente::IniLocal(banco));
+
+    // A display of its own, so killing it touches nothing else.
+    int numero = 150;
+    while (QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(numero)) ||
+           QFileInfo::exists(QString("/tmp/.X%1-lock").arg(numero)))
+        ++numero;
+    const QString display = QString(":%1").arg(numero);
+    QProcess xvfb;
+    xvfb.start("Xvfb", {display, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(xvfb.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(numero)); }, 10000));
+    env.insert("DISPLAY", display);
+
+    QProcess* gadget = Iniciar({"--config", ini});
+    // Running and attached: the defaults were saved after connecting.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ambiente::Ler(ini).contains("IniWindows=1"); }, 20000))
+        << gadget->readAllStandardError().toStdString();
+    QTest::qWait(500);
+    ASSERT_EQ(gadget->state(), QProcess::Running);
+
+    xvfb.kill();
+    xvfb.waitForFinished(5000);
+    EXPECT_TRUE(gadget->waitForFinished(20000)) << "the program hung after losing its display";
 }
 
 }  // namespace

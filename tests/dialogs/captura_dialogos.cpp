@@ -13,8 +13,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
-#include <QFontInfo>
-#include <QLabel>
 
 namespace {
 // The dialog over a mid-grey desktop, as a translucent window shows it.
@@ -52,7 +50,6 @@ int main(int argc, char** argv) {
     frmAbout->CarregaInformacoes(ambiente.gadget.get());
     frmAbout->btnOk->setFocus();
     ok = Grava(frmAbout, pasta + "/sobre.png") && ok;
-    {QFontInfo fi(frmAbout->lblVer->font()); std::fprintf(stderr, "DBG %s %d %d | %s\n", qPrintable(fi.family()), fi.bold(), fi.pixelSize(), qPrintable(frmAbout->lblVer->font().toString()));}
     frmAbout->hide();
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "app/Guard.h"
 #include "config/TConfig.h"
+#include "db/TBancoDados.h"
 #include "db/TConexao.h"
 #include "db/TQuery.h"
 #include "dialogs/UConfGadGet.h"
@@ -424,4 +425,38 @@ TEST(Configuracao, ErroAoSalvarOArquivoDeixaODialogoAberto) {
     EXPECT_TRUE(abertoDepois);
     EXPECT_EQ(a.erros.size(), 1);
     QDir().rmdir(a.arquivoIni);
+}
+
+TEST(Configuracao, ErroDoBancoAoMontarAListaEOutroCliqueTentaDeNovo) {
+    Ambiente a;
+    a.inicializacao->Conexao()->getBancoDados()->Close();
+    RunGuarded([&] { AbreConfiguracao(a, [](TFrmConfiguracao*) { ADD_FAILURE() << "shown"; }); });
+    EXPECT_EQ(a.erros.size(), 1);
+    EXPECT_EQ(FrmConfiguracao, nullptr);
+    QTest::qWait(1);
+
+    a.inicializacao->Conexao()->conectarBanco();
+    EXPECT_TRUE(AbreConfiguracao(a, [](TFrmConfiguracao*) {}));
+    EXPECT_EQ(a.erros.size(), 1);
+}
+
+TEST(Configuracao, ErroDoBancoAoReabrirAsFiliaisNaoGravaNada) {
+    Ambiente a("Empresa=02\r\n");
+    const QByteArray antes = [&] {
+        QFile f(a.arquivoIni);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    bool abertoDepois = false;
+    ASSERT_TRUE(AbreConfiguracao(a, [&](TFrmConfiguracao* f) {
+        a.inicializacao->Conexao()->getBancoDados()->Close();
+        f->ppbListar->setCurrentIndex(2);
+        Clica(f->btnSalvarConf);
+        abertoDepois = f->isVisible();
+    }));
+    EXPECT_TRUE(abertoDepois);
+    EXPECT_EQ(a.erros.size(), 1);
+    QFile f(a.arquivoIni);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(a.Config().Listar(), "0");
 }

@@ -25,12 +25,25 @@ OpcoesLinhaComando AnalisarLinhaComando(const QStringList& argumentos) {
         } else if (a.startsWith(QLatin1String("--config="))) {
             r.arquivoConfig = a.mid(9);
             if (r.arquivoConfig.isEmpty()) anotarErro(QStringLiteral("a opção --config precisa de um arquivo"));
+        } else if (a == QLatin1String("--report")) {
+            r.relatorio = true;
+        } else if (a == QLatin1String("--json")) {
+            r.json = true;
+        } else if (a == QLatin1String("--snapshot")) {
+            if (i + 1 >= argumentos.size() || argumentos.at(i + 1).isEmpty())
+                anotarErro(QStringLiteral("a opção --snapshot precisa de um arquivo"));
+            else
+                r.arquivoImagem = argumentos.at(++i);
+        } else if (a.startsWith(QLatin1String("--snapshot="))) {
+            r.arquivoImagem = a.mid(11);
+            if (r.arquivoImagem.isEmpty()) anotarErro(QStringLiteral("a opção --snapshot precisa de um arquivo"));
         } else if (a.startsWith(QLatin1Char('-'))) {
             anotarErro(QStringLiteral("opção desconhecida: %1").arg(a));
         } else {
             anotarErro(QStringLiteral("argumento inesperado: %1").arg(a));
         }
     }
+    if (r.json && !r.relatorio) anotarErro(QStringLiteral("a opção --json só vale com --report"));
     if (ajuda) r.acao = OpcoesLinhaComando::Acao::Ajuda;
     else if (versao) r.acao = OpcoesLinhaComando::Acao::Versao;
     else if (!erro.isEmpty()) {
@@ -49,6 +62,14 @@ QString TextoAjuda(const QString& programa, const QString& arquivoIniPadrao) {
                "Opções:\n"
                "  --config ARQUIVO  usa ARQUIVO como arquivo de configuração em vez de\n"
                "                    %2\n"
+               "  --report          carrega o ranking uma vez, sem mostrar janela, escreve\n"
+               "                    o que o gadget mostra (período, filial, vendedores,\n"
+               "                    totais) e termina\n"
+               "  --json            com --report: escreve um objeto JSON com o texto de\n"
+               "                    cada elemento do gadget, pelo nome do elemento\n"
+               "  --snapshot ARQUIVO.png\n"
+               "                    como --report, mas grava uma imagem das duas visões\n"
+               "                    do gadget (resumo e detalhe) lado a lado\n"
                "  --help            mostra esta ajuda e termina\n"
                "  --version         mostra a versão e termina\n")
         .arg(programa, arquivoIniPadrao);

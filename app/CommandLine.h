@@ -9,6 +9,9 @@ struct OpcoesLinhaComando {
     Acao acao = Acao::Executar;
     QString arquivoConfig;  // --config FILE; empty: the usual INI file
     QString erro;           // with Acao::Erro: what was wrong, in one line
+    bool relatorio = false;  // --report: print what the gadget shows, no window
+    bool json = false;       // --json (with --report): as one JSON object
+    QString arquivoImagem;   // --snapshot FILE.png: picture of both views, no window
 };
 
 // `argumentos` without the program name. --help wins over --version, and both

@@ -88,7 +88,8 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
     }
 
     FConfiguracao->InstanciaVariaveis(codigo);
-    FConfiguracao->SalvarIni();
+    // A run without a window (report, snapshot) writes nothing.
+    if (!ModoSemJanela()) FConfiguracao->SalvarIni();
     FIniciandoGadget = true;
 }
 

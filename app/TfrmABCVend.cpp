@@ -4,6 +4,7 @@
 #include "app/TInicializacao.h"
 #include "app/UFuncoesVariaveis.h"
 #include "gadgets/TStyleBook.h"
+#include "ranking/TABCVendedores.h"
 
 #include <QChildEvent>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 
 TfrmABCVend* frmABCVend = nullptr;
 TInicializacao* Inic = nullptr;
+TABCVendedores* Gadget = nullptr;
 
 namespace {
 
@@ -72,6 +74,10 @@ TfrmABCVend::~TfrmABCVend() {
     FormDestroy(this);
     // The gadget holds the settings and the connection by reference: it goes
     // before the start-up context that owns them.
+    if (Gadget && Gadget->frmPrincipal == this) {
+        delete Gadget;  // with its frame, a child of this form
+        Gadget = nullptr;
+    }
     for (QWidget* filho : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete filho;
     if (Inic == FInic.get()) Inic = nullptr;
     if (frmABCVend == this) frmABCVend = nullptr;
@@ -94,10 +100,18 @@ void TfrmABCVend::FormActivate(QObject*) {
     EscondeBarraTarefa();
     FInic->setIniciandoGadget(false);
 
-    // ---- Gadget launch -------------------------------------------------
-    // The ranking gadget is created here on this form, given the start-up
-    // context, the settings and the connection, placed and started.
-    // (It arrives with the gadget classes.)
+    // Without settings or a connection there is nothing the gadget could show.
+    if (!FInic->Configuracao() || !FInic->Conexao()) return;
+
+    // The ranking gadget, created once on this form. It lives as long as
+    // the form (which deletes it before the start-up context it refers to).
+    Gadget = new TABCVendedores(this);
+    Gadget->setInicializacao(FInic.get());
+    Gadget->setConfig(FInic->Configuracao());
+    Gadget->setConexao(FInic->Conexao());
+    Gadget->PosicionaGadGet();
+    // First load; the refresh timer runs from here on.
+    Gadget->IniciarGadget(Gadget);
 }
 
 QRegion TfrmABCVend::RegiaoDesenhada() const {

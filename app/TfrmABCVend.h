@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 
+class TABCVendedores;
 class TInicializacao;
 class TStyleBook;
 
@@ -45,6 +46,7 @@ private:
 // Program-wide references next to the host form.
 extern TfrmABCVend* frmABCVend;   // the one host form while it exists
 extern TInicializacao* Inic;      // its start-up context (owned by the form)
+extern TABCVendedores* Gadget;    // the ranking gadget, once FormActivate made it
 
 // Section and code of this program's gadget in the INI file.
 inline const QString SECAO_GADGET = QStringLiteral("GadGetABCVendedores");

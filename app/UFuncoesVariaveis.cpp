@@ -52,7 +52,16 @@ QIcon IconePrograma() {
 
 }  // namespace
 
+namespace {
+bool g_semJanela = false;
+}  // namespace
+
+void DefineModoSemJanela(bool semJanela) { g_semJanela = semJanela; }
+
+bool ModoSemJanela() { return g_semJanela; }
+
 void VerificaExeAberto(const QString& nome) {
+    if (g_semJanela) return;
     if (plataforma::ObterTravaInstancia(nome) == plataforma::ResultadoTrava::Ocupada) {
         // Another instance runs: leave at once, silently, with success. No
         // cleanup runs that could touch shared state (files, the display).
@@ -62,6 +71,7 @@ void VerificaExeAberto(const QString& nome) {
 }
 
 void IniciarComWindows(const QString& nome, bool habilitar) {
+    if (g_semJanela) return;
     if (habilitar)
         plataforma::GravarEntradaAutostart(nome, plataforma::CaminhoExecutavel());
     else
@@ -75,6 +85,7 @@ void InsereNomeIcone(const QString& nome) {
 }
 
 void CriaIcone(QWidget* form, const QString& nome) {
+    if (g_semJanela) return;
     NotifyIconData.janela = form;
     InsereNomeIcone(nome);
     if (!g_icone) {
@@ -89,6 +100,7 @@ void CriaIcone(QWidget* form, const QString& nome) {
 void DestroiIcone() { delete g_icone.data(); }
 
 void EscondeBarraTarefa() {
+    if (g_semJanela) return;
     if (g_janelaPrincipal) plataforma::OcultarDaBarraTarefas(g_janelaPrincipal);
 }
 

@@ -22,6 +22,12 @@ void DestroiIcone();
 // Keeps the application's main window off the taskbar and the pager.
 void EscondeBarraTarefa();
 
+// Runs without a window (--report, --snapshot): while set, the desktop
+// services above do nothing - no instance lock, no autostart entry, no tray
+// icon, no taskbar state - and the start-up does not save the INI file.
+void DefineModoSemJanela(bool semJanela);
+bool ModoSemJanela();
+
 // The application's main window, the one EscondeBarraTarefa works on (the
 // host form registers itself). Without one, EscondeBarraTarefa does nothing.
 void DefineJanelaPrincipal(QWidget* janela);

@@ -1,5 +1,6 @@
 // Program entry: options, the application object, the host form, the event loop.
 #include "app/CommandLine.h"
+#include "app/ExecucaoSemJanela.h"
 #include "app/SaidaLimitada.h"
 #include "app/TInicializacao.h"
 #include "app/TfrmABCVend.h"
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
             DefinirCaminhoArqIni(QFileInfo(opcoes.arquivoConfig).absoluteFilePath());
 
         CarregarFontesTahoma();
+
+        if (opcoes.relatorio || !opcoes.arquivoImagem.isEmpty())
+            return ExecutarSemJanela(opcoes, stdout, stderr);
 
         TfrmABCVend form;  // runs the start-up; may end the process (another instance)
         if (form.getInicializacao()->FimSolicitado()) return 1;

@@ -23,7 +23,7 @@ TEST(LinhaComando, RecognisesEachOptionAndRejectsTheRest) {
         {{"--bogus", "--version"}, Acao::Versao, ""},
         {{"--config"}, Acao::Erro, ""},
         {{"--config="}, Acao::Erro, ""},
-        {{"--report"}, Acao::Erro, ""},
+        {{"--relatorio"}, Acao::Erro, ""},
         {{"solto"}, Acao::Erro, ""},
     };
     for (const Caso& c : casos) {

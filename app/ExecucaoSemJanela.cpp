@@ -1,0 +1,155 @@
+#include "app/ExecucaoSemJanela.h"
+
+#include "app/CommandLine.h"
+#include "app/Guard.h"
+#include "app/TInicializacao.h"
+#include "app/TfrmABCVend.h"
+#include "app/UFuncoesVariaveis.h"
+#include "ranking/TABCVendedores.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QMap>
+#include <QPainter>
+#include <QStringList>
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+void Escrever(std::FILE* destino, const QString& texto) {
+    const QByteArray bytes = texto.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), destino);
+    std::fflush(destino);
+}
+
+QString Json(const QString& texto) {
+    // A one-element array gives the escaped string between its brackets.
+    QByteArray a = QJsonDocument(QJsonArray{texto}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(a.mid(1, a.size() - 2));
+}
+
+QString Alinha(const QString& texto, qsizetype largura, bool direita) {
+    return direita ? texto.rightJustified(largura) : texto.leftJustified(largura);
+}
+
+// Desktop colour behind the views in the picture.
+const QColor FUNDO(0x3C, 0x5A, 0x78);
+constexpr int MARGEM = 12;
+
+}  // namespace
+
+QString TextoRelatorio(const TABCVendedores& gadget) {
+    QMap<QString, QString> t;
+    for (const auto& [nome, texto] : gadget.TextosVisoes()) t.insert(nome, texto);
+    const auto n = [](const char* prefixo, int i) { return QString::fromLatin1(prefixo) + QString::number(i); };
+
+    QString r;
+    r += t["lblTitResumo"] + u'\n';
+    for (int i = 1; i <= 5; ++i) r += QStringLiteral("%1º %2\n").arg(i).arg(t[n("lblDescRes", i)]);
+    r += t["lblPeriodMin"] + u'\n';
+    r += t["lblFilialMin"] + u'\n';
+    r += u'\n';
+
+    r += t["lblPeriodMax"] + u'\n';
+    r += t["lblFilialMax"] + u'\n';
+    r += u'\n';
+    // The table: rank, then the six columns, each as wide as its longest text.
+    const char* colunas[] = {"lblDesc", "lblPriValor", "lblSegValor", "lblTerValor", "lblQuaValor", "lblQuiValor"};
+    const char* titulos[] = {"lblTitDesc", "lblTitPriVal", "lblTitSegVal", "lblTitTerVal", "lblTitQuaVal",
+                             "lblTitQuiVal"};
+    qsizetype largura[6];
+    for (int c = 0; c < 6; ++c) {
+        largura[c] = t[QString::fromLatin1(titulos[c])].size();
+        for (int i = 1; i <= 7; ++i) largura[c] = std::max(largura[c], t[n(colunas[c], i)].size());
+    }
+    const auto linha = [&](const QString& rank, const std::function<QString(int)>& celula) {
+        QString l = rank.leftJustified(4);
+        for (int c = 0; c < 6; ++c) l += (c ? QStringLiteral("  ") : QString()) + Alinha(celula(c), largura[c], c >= 2);
+        while (l.endsWith(u' ')) l.chop(1);
+        return l;
+    };
+    r += linha(QString(), [&](int c) { return t[QString::fromLatin1(titulos[c])]; }) + u'\n';
+    for (int i = 1; i <= 7; ++i)
+        r += linha(QStringLiteral("%1º").arg(i), [&](int c) { return t[n(colunas[c], i)]; }) + u'\n';
+    r += u'\n';
+    for (int i = 1; i <= 3; ++i) r += t[n("txtTotTit", i)] + QStringLiteral(": ") + t[n("lblTotValor", i)] + u'\n';
+    return r;
+}
+
+QString JsonRelatorio(const TABCVendedores& gadget) {
+    QStringList pares;
+    for (const auto& [nome, texto] : gadget.TextosVisoes()) pares << QStringLiteral("  %1: %2").arg(Json(nome), Json(texto));
+    return QStringLiteral("{\n") + pares.join(QStringLiteral(",\n")) + QStringLiteral("\n}\n");
+}
+
+QImage ImagemVisoes(TABCVendedores& gadget) {
+    TRetangulo* resumo = gadget.rtgResumo;
+    TRetangulo* detalhe = gadget.rtgDetalhe;
+    const bool detalheVisivel = !detalhe->isHidden();
+    const bool resumoVisivel = !resumo->isHidden();
+    // Hidden views are not drawn: both shown while they are rendered.
+    detalhe->show();
+    resumo->show();
+
+    const QSize tamanho(MARGEM * 3 + resumo->width() + detalhe->width(),
+                        MARGEM * 2 + std::max(resumo->height(), detalhe->height()));
+    QImage imagem(tamanho, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(FUNDO);
+    {
+        QPainter pintor(&imagem);
+        resumo->render(&pintor, QPoint(MARGEM, MARGEM), QRegion(), QWidget::DrawChildren);
+        detalhe->render(&pintor, QPoint(MARGEM * 2 + resumo->width(), MARGEM), QRegion(), QWidget::DrawChildren);
+    }
+    detalhe->setVisible(detalheVisivel);
+    resumo->setVisible(resumoVisivel);
+    return imagem;
+}
+
+int ExecutarSemJanela(const OpcoesLinhaComando& opcoes, std::FILE* saida, std::FILE* erros) {
+    DefineModoSemJanela(true);
+    // The first error reported anywhere (start-up messages, guarded handlers)
+    // is the one the caller gets.
+    QString erro;
+    const auto anota = [&erro](const QString& texto) {
+        if (erro.isEmpty()) erro = texto.isEmpty() ? QStringLiteral("Erro desconhecido.") : texto;
+    };
+    DefinirCapturaMensagens([&anota](TTipoMensagem, const QString& texto) { anota(texto); });
+    SetGuardReporter(anota);
+
+    int codigo = 0;
+    try {
+        TfrmABCVend form;  // the start-up: settings, connection, defaults
+        TInicializacao* inic = form.getInicializacao();
+        if (erro.isEmpty() && (!inic || inic->FimSolicitado() || !inic->IniciandoGadget()))
+            anota(QStringLiteral("A inicialização não foi concluída."));
+        if (erro.isEmpty()) {
+            form.FormActivate(&form);  // the launch and the first refresh
+            if (erro.isEmpty() && !Gadget) anota(QStringLiteral("O gadget não foi criado."));
+        }
+        if (erro.isEmpty()) {
+            if (!opcoes.arquivoImagem.isEmpty()) {
+                const QImage imagem = ImagemVisoes(*Gadget);
+                if (!imagem.save(opcoes.arquivoImagem, "PNG"))
+                    anota(QStringLiteral("Não foi possível gravar a imagem em %1.").arg(opcoes.arquivoImagem));
+            }
+            if (erro.isEmpty() && opcoes.relatorio)
+                Escrever(saida, opcoes.json ? JsonRelatorio(*Gadget) : TextoRelatorio(*Gadget));
+        }
+    } catch (const std::exception& e) {
+        anota(QString::fromUtf8(e.what()));
+    } catch (...) {
+        anota(QString());
+    }
+    if (!erro.isEmpty()) {
+        Escrever(erros, erro.endsWith(u'\n') ? erro : erro + u'\n');
+        codigo = 1;
+    }
+    SetGuardReporter({});
+    DefinirCapturaMensagens({});
+    DefineModoSemJanela(false);
+    return codigo;
+}

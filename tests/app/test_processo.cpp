@@ -26,6 +26,16 @@ QStringList Janelas(qint64 pid) {
         .split('\n', Qt::SkipEmptyParts);
 }
 
+// A small retail database made by the generator: the gadget the program
+// launches reads its tables at the first refresh.
+QString BancoRetail(const QString& pasta) {
+    const QString banco = pasta + "/loja.fdb";
+    QProcess p;
+    p.start(testpaths::binary("retail-devdb"), {banco, "--orders", "50"});
+    p.waitForFinished(60000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? banco : QString();
+}
+
 class ProcessoTest : public ::testing::Test {
 protected:
     QString pasta, ini;
@@ -67,7 +77,7 @@ protected:
 };
 
 TEST_F(ProcessoTest, ASecondInstanceEndsAtOnceAndTheLockDiesWithTheFirst) {
-    const QString banco = ambiente::BancoVazio(pasta);
+    const QString banco = BancoRetail(pasta);
     ASSERT_FALSE(banco.isEmpty());
     ambiente::Gravar(ini, ambiente::IniLocal(banco));
 

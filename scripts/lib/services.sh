@@ -3,6 +3,7 @@
 # stops only that. Source this file; it defines functions only.
 
 RANK_STARTED_PIDS=()
+RANK_STARTED_FIREBIRD=0
 
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
@@ -24,6 +25,7 @@ start_firebird() {
     echo "services: starting the Firebird server on 127.0.0.1:3050"
     /usr/sbin/firebird >/tmp/rank-firebird.log 2>&1 &
     RANK_STARTED_PIDS+=($!)
+    RANK_STARTED_FIREBIRD=1
     for _ in $(seq 1 100); do port_open 3050 && break; sleep 0.1; done
     port_open 3050 || { echo "services: the Firebird server did not start"; cat /tmp/rank-firebird.log; return 1; }
   fi
@@ -64,4 +66,18 @@ stop_services() {
     wait "$p" 2>/dev/null || true
   done
   RANK_STARTED_PIDS=()
+  # A test that restarts the server leaves a new process that is not ours by
+  # pid: find it by the lock folder of this run in its environment.
+  if [ "$RANK_STARTED_FIREBIRD" = 1 ]; then
+    local e
+    for e in /proc/[0-9]*/exe; do
+      [ "$(readlink "$e" 2>/dev/null)" = /usr/sbin/firebird ] || continue
+      p=${e#/proc/}; p=${p%/exe}
+      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "FIREBIRD_LOCK=$FIREBIRD_LOCK" || continue
+      kill "$p" 2>/dev/null || true
+      for i in $(seq 1 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.2; done
+      kill -9 "$p" 2>/dev/null || true
+    done
+    RANK_STARTED_FIREBIRD=0
+  fi
 }

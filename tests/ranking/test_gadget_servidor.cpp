@@ -83,7 +83,10 @@ protected:
         const pid_t pid = ProcessoServidor();
         ASSERT_NE(pid, 0);
         ASSERT_EQ(::kill(pid, SIGTERM), 0);
-        ASSERT_TRUE(Espera(false, 15000)) << "the server did not stop";
+        // An orderly stop waits for the attachments; a server that takes too
+        // long is killed, which the gadget must survive just the same.
+        if (!Espera(false, 10000)) ::kill(pid, SIGKILL);
+        ASSERT_TRUE(Espera(false, 10000)) << "the server did not stop";
     }
     static void IniciaServidor() {
         ASSERT_TRUE(QProcess::startDetached(

@@ -144,6 +144,8 @@ int Start(Display* d, double segundos, char** programa) {
     auto ultimaMudanca = t0;
     int status = 0;
     bool terminou = false;
+    const char* still = std::getenv("BENCH_STILL_MS");
+    const double parado = still && std::atof(still) > 0 ? std::atof(still) : 1500;
     for (;;) {
         const auto agora = Relogio::now();
         if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -151,7 +153,7 @@ int Start(Display* d, double segundos, char** programa) {
             break;
         }
         if (Ms(t0, agora) > segundos * 1000) break;
-        if (cheio >= 0 && Ms(ultimaMudanca, agora) > 1500) break;
+        if (cheio >= 0 && Ms(ultimaMudanca, agora) > parado) break;
         if (!w) w = JanelaDo(d, pid);
         if (w) {
             const Retangulo r = Quadro(d, w);

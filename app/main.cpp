@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/ExecucaoSemJanela.h"
 #include "app/SaidaLimitada.h"
+#include "app/SinaisDeTermino.h"
 #include "app/TInicializacao.h"
 #include "app/TfrmABCVend.h"
 #include "config/ConfigPath.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         // The database is attached by now: from here on an exit() from inside
         // the toolkit must not be able to hang in the engine's shutdown.
         LimitarTempoDeSaida(5);
+        EncerrarAoReceberSinal();
         form.show();
         form.activateWindow();
         return app.exec();

@@ -136,7 +136,7 @@ TEST_F(ProcessoTest, HelpAndVersionPrintAndEnd) {
 // The process must still end within seconds (and so release the embedded
 // engine's machine-wide lock), not spin in the engine's shutdown.
 TEST_F(ProcessoTest, LosingTheXServerEndsTheProgramInBoundedTime) {
-    const QString banco = ambiente::BancoVazio(pasta);
+    const QString banco = BancoRetail(pasta);
     ASSERT_FALSE(banco.isEmpty());
     ambiente::Gravar(ini, ambiente::IniLocal(banco));
 
@@ -163,6 +163,25 @@ TEST_F(ProcessoTest, LosingTheXServerEndsTheProgramInBoundedTime) {
     xvfb.kill();
     xvfb.waitForFinished(5000);
     EXPECT_TRUE(gadget->waitForFinished(20000)) << "the program hung after losing its display";
+}
+
+// A logout or `kill` sends SIGTERM: the program ends by itself, normally,
+// even though the database client library handles that signal too.
+TEST_F(ProcessoTest, TermAndInterruptSignalsEndTheProgram) {
+    const QString banco = BancoRetail(pasta);
+    ASSERT_FALSE(banco.isEmpty());
+    ambiente::Gravar(ini, ambiente::IniLocal(banco));
+
+    for (int sinal : {SIGTERM, SIGINT}) {
+        QString janela;
+        QProcess* gadget = IniciarComJanela(&janela);
+        ASSERT_EQ(gadget->state(), QProcess::Running) << gadget->readAllStandardError().toStdString();
+        ASSERT_FALSE(janela.isEmpty());
+        ::kill(static_cast<pid_t>(gadget->processId()), sinal);
+        ASSERT_TRUE(gadget->waitForFinished(10000)) << "signal " << sinal << " did not end the program";
+        EXPECT_EQ(gadget->exitStatus(), QProcess::NormalExit) << sinal;
+        EXPECT_EQ(gadget->exitCode(), 0) << sinal;
+    }
 }
 
 }  // namespace

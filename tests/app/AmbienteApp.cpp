@@ -1,4 +1,5 @@
 #include "AmbienteApp.h"
+#include "support/TestPaths.h"
 
 #include <memory>
 #include <vector>
@@ -12,12 +13,7 @@
 
 namespace ambiente {
 
-QString Pasta(const QString& tag) {
-    static std::vector<std::unique_ptr<QTemporaryDir>> pastas;  // released at exit
-    pastas.push_back(std::make_unique<QTemporaryDir>(QDir::tempPath() + "/rank-" + tag + "-XXXXXX"));
-    pastas.back()->setAutoRemove(false);
-    return pastas.back()->path();
-}
+QString Pasta(const QString& tag) { return testpaths::freshDir(tag); }
 
 void Isolar(const QString& tag) {
     qputenv("XDG_RUNTIME_DIR", Pasta(tag + "-run").toUtf8());

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the config tests: files as byte strings, readable QString
 // output in failure messages.
+#include "support/TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -49,13 +50,8 @@ inline ino_t Inode(const QString& caminho) {
 }
 
 // A new empty folder under the system temp folder, left in place so a failing
-// test leaves its files to look at. (Like testpaths::freshDir, without the
-// QTemporaryDir object that LeakSanitizer reports.)
-inline QString PastaNova(const QString& tag) {
-    QByteArray modelo = QFile::encodeName(QDir::tempPath() + "/rank-" + tag + "-XXXXXX");
-    EXPECT_NE(::mkdtemp(modelo.data()), nullptr);
-    return QFile::decodeName(modelo);
-}
+// test leaves its files to look at.
+inline QString PastaNova(const QString& tag) { return testpaths::freshDir(tag); }
 
 inline QString Q(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,13 +10,7 @@
 
 namespace bancoteste {
 
-QString PastaNova(const QString& tag) {
-    // Owned here, so the sanitizers see them released at exit.
-    static std::vector<std::unique_ptr<QTemporaryDir>> pastas;
-    pastas.push_back(std::make_unique<QTemporaryDir>(QDir::tempPath() + "/rank-" + tag + "-XXXXXX"));
-    pastas.back()->setAutoRemove(false);
-    return pastas.back()->path();
-}
+QString PastaNova(const QString& tag) { return testpaths::freshDir(tag); }
 
 QString CriarRetail(const QString& tag, int pedidos) {
     const QString caminho = PastaNova(tag) + QStringLiteral("/retail.fdb");

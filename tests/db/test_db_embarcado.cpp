@@ -141,6 +141,10 @@ TEST_F(Embarcado, LinhaConfirmadaPorOutroAnexoApareceNaProximaConsulta) {
         outro.Fechar();
     }
     EXPECT_EQ(Numero(con, "SELECT COUNT(*) AS N FROM FILIAIS"), 7);
+    // The database is shared by the tests of this suite: leave it as it was.
+    TFbSessao outro = TFbSessao::Anexar(*caminho, "SYSDBA");
+    outro.Executar(QStringLiteral("DELETE FROM FILIAIS WHERE CODEMPRESA = '07'"));
+    outro.Fechar();
 }
 
 TEST_F(Embarcado, ParametrosDentroDeTextosEComentarios) {

@@ -27,6 +27,7 @@
 #include "gadgets/TStyleBook.h"
 #include "ranking/MaisVendidos.h"
 #include "ranking/TABCVendedores.h"
+#include "bench/InstrucoesSql.h"
 
 #include <QApplication>
 #include <QDate>
@@ -110,7 +111,6 @@ double Mediana(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-QString Literal(const QDate& d) { return QStringLiteral("'%1'").arg(d.toString(QStringLiteral("yyyy-MM-dd"))); }
 
 // The three statements of a refresh with the settings' own period and branch,
 // parameters written as literals, for isql-fb.
@@ -121,19 +121,7 @@ void ImprimeSql(const TConfig& config) {
     if (!config.Empresa().isEmpty())
         std::printf("SELECT NOMEEMPRESA FROM FILIAIS WHERE FILIAIS.CODEMPRESA = '%s';\n",
                     qPrintable(config.Empresa()));
-    TQuery mvd(nullptr, nullptr), tot(nullptr, nullptr);
-    const int tipo = config.TipoDeLucro().toInt();
-    if (tipo == 0 || tipo == 1 || tipo == 4)
-        CustoAtual(config, tipo, mvd, tot);
-    else
-        CustoDia(config, tipo, mvd, tot);
-    for (TQuery* q : {&tot, &mvd}) {
-        QString texto = q->SQL().join(u'\n');
-        texto.replace(QLatin1String(":PDATA1"), Literal(ini));
-        texto.replace(QLatin1String(":PDATA2"), Literal(fim));
-        texto.replace(QLatin1String(":CodEmpresa"), QStringLiteral("'%1'").arg(config.Empresa()));
-        std::printf("%s;\n", qPrintable(texto));
-    }
+    ImprimirInstrucoesRanking(config, config.TipoDeLucro().toInt(), ini, fim);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "db/TConexao.h"
 #include "db/TQuery.h"
 #include "ranking/MaisVendidos.h"
+#include "bench/InstrucoesSql.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -19,27 +20,6 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-namespace {
-
-QString Literal(const QDate& d) { return QStringLiteral("'%1'").arg(d.toString(QStringLiteral("yyyy-MM-dd"))); }
-
-void ImprimirSql(const TConfig& config, int tipo, const QDate& ini, const QDate& fim) {
-    TQuery mvd(nullptr, nullptr), tot(nullptr, nullptr);
-    if (tipo == 0 || tipo == 1 || tipo == 4)
-        CustoAtual(config, tipo, mvd, tot);
-    else
-        CustoDia(config, tipo, mvd, tot);
-    for (TQuery* q : {&tot, &mvd}) {
-        QString texto = q->SQL().join(u'\n');
-        texto.replace(QLatin1String(":PDATA1"), Literal(ini));
-        texto.replace(QLatin1String(":PDATA2"), Literal(fim));
-        texto.replace(QLatin1String(":CodEmpresa"), QStringLiteral("'%1'").arg(config.Empresa()));
-        std::printf("%s;\n", qPrintable(texto));
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -65,7 +45,7 @@ int main(int argc, char** argv) {
     config.setDataInicial(ini.toString(QStringLiteral("dd/MM/yyyy")));
     config.setDataFinal(fim.toString(QStringLiteral("dd/MM/yyyy")));
     if (sqlTipo >= 0) {
-        ImprimirSql(config, sqlTipo, ini, fim);
+        ImprimirInstrucoesRanking(config, sqlTipo, ini, fim);
         return 0;
     }
 

@@ -1,12 +1,6 @@
 #include "AmbienteApp.h"
 #include "support/TestPaths.h"
 
-#include <memory>
-#include <vector>
-
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>

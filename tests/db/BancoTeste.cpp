@@ -1,10 +1,6 @@
 #include "BancoTeste.h"
 #include "support/TestPaths.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <memory>
-#include <vector>
 #include "tools/FbSessao.h"
 #include "tools/RetailGerador.h"
 

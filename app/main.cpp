@@ -6,6 +6,7 @@
 #include "app/TInicializacao.h"
 #include "app/TfrmABCVend.h"
 #include "config/ConfigPath.h"
+#include "db/FbApi.h"
 
 #include <cstdio>
 #include <exception>
@@ -29,9 +30,7 @@ void CarregarFontesTahoma() {
             QFontDatabase::addApplicationFont(QString::fromLatin1(arquivo));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Executar(int argc, char** argv) {
     QStringList argumentos;
     for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
     const QString programa = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "rankvendedores")).fileName();
@@ -80,4 +79,14 @@ int main(int argc, char** argv) {
         Escrever(stderr, QStringLiteral("%1: %2\n").arg(programa, QString::fromUtf8(e.what())));
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int resultado = Executar(argc, argv);
+    // The host form, its attachment and the application object are gone by
+    // now; the engine's threads end here, before the process does.
+    fb::EncerrarCliente();
+    return resultado;
 }

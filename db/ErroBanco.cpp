@@ -6,13 +6,6 @@
 
 namespace fb {
 
-Firebird::IMaster* master() {
-    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
-    return m;
-}
-
-Firebird::IUtil* util() { return master()->getUtilInterface(); }
-
 std::vector<intptr_t> CodigosDoStatus(const intptr_t* v) {
     // The vector is a list of clusters: isc_arg_gds <code>, isc_arg_string <ptr>, ...
     std::vector<intptr_t> codigos;

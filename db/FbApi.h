@@ -8,8 +8,18 @@
 
 namespace fb {
 
+// The master interface. Its first use also arranges for EncerrarCliente() to
+// run at exit.
 Firebird::IMaster* master();
 Firebird::IUtil* util();
+
+// Shuts the client library down and waits for it: every attachment still open
+// is closed and the threads of the embedded engine end. Called on every way
+// out of a process that used the library (it also runs from exit() on its
+// own), so no engine thread is still running while the process ends. Nothing
+// happens when the library was never used or was already shut down; after
+// it, the library refuses every new attachment.
+void EncerrarCliente();
 
 // A status vector, checked after each call (no exceptions from the library).
 class Status {

@@ -1,10 +1,10 @@
 #include "app/ExecucaoSemJanela.h"
 
 #include "app/CommandLine.h"
-#include "app/Guard.h"
+#include "desktop/Guard.h"
 #include "app/TInicializacao.h"
 #include "app/TfrmABCVend.h"
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/ServicosDesktop.h"
 #include "ranking/TABCVendedores.h"
 
 #include <QJsonArray>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -110,7 +111,9 @@ QImage ImagemVisoes(TABCVendedores& gadget) {
 }
 
 int ExecutarSemJanela(const OpcoesLinhaComando& opcoes, std::FILE* saida, std::FILE* erros) {
-    DefineModoSemJanela(true);
+    // The headless side of the desktop services for this run: no lock, no
+    // autostart entry, no tray icon, nothing saved.
+    std::unique_ptr<TServicosDesktop> anteriores = UsarServicosDesktop(CriarServicosSemJanela());
     // The first error reported anywhere (start-up messages, guarded handlers)
     // is the one the caller gets.
     QString erro;
@@ -150,6 +153,6 @@ int ExecutarSemJanela(const OpcoesLinhaComando& opcoes, std::FILE* saida, std::F
     }
     SetGuardReporter({});
     DefinirCapturaMensagens({});
-    DefineModoSemJanela(false);
+    UsarServicosDesktop(std::move(anteriores));
     return codigo;
 }

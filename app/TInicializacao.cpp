@@ -1,6 +1,7 @@
 #include "app/TInicializacao.h"
 
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/ServicosDesktop.h"
+#include "desktop/UFuncoesVariaveis.h"
 #include "config/ConfigPath.h"
 #include "config/TConfig.h"
 #include "db/TConexao.h"
@@ -89,7 +90,7 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
 
     FConfiguracao->InstanciaVariaveis(codigo);
     // A run without a window (report, snapshot) writes nothing.
-    if (!ModoSemJanela()) FConfiguracao->SalvarIni();
+    if (ServicosDesktop().GravaEstado()) FConfiguracao->SalvarIni();
     FIniciandoGadget = true;
 }
 

@@ -2,6 +2,8 @@
 // The start-up context: single instance, settings loaded, database connected,
 // defaults applied and saved. Owns the one settings object and the one
 // connection of the run; the gadget and the dialogs hold them by reference.
+#include "gadgets/TGadget.h"
+
 #include <functional>
 #include <memory>
 #include <QString>
@@ -10,17 +12,17 @@ class QWidget;
 class TConfig;
 class TConexao;
 
-class TInicializacao {
+class TInicializacao : public TContextoInicio {
 public:
     // Runs the whole start-up for the gadget section `secao` and gadget code `codigo`.
     // The instance lock is named after the form's object name. Every failure is
     // reported to the user here and ends in FimSolicitado(); nothing is thrown.
     TInicializacao(QWidget* form, const QString& secao, const QString& codigo);
-    ~TInicializacao();
+    virtual ~TInicializacao();
     TInicializacao(const TInicializacao&) = delete;
     TInicializacao& operator=(const TInicializacao&) = delete;
 
-    bool IniciandoGadget() const { return FIniciandoGadget; }
+    bool IniciandoGadget() const override { return FIniciandoGadget; }
     void setIniciandoGadget(bool valor) { FIniciandoGadget = valor; }
     TConfig* getConfiguracao() const { return FConfiguracao.get(); }
     TConexao* getConexao() const { return FConexao.get(); }

@@ -1,12 +1,13 @@
 #include "app/TfrmABCVend.h"
 
-#include "app/Guard.h"
 #include "app/TInicializacao.h"
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/FormaEntrada.h"
+#include "desktop/Guard.h"
+#include "desktop/UFuncoesVariaveis.h"
+#include "dialogs/AberturaDialogos.h"
 #include "gadgets/TStyleBook.h"
 #include "ranking/TABCVendedores.h"
 
-#include <QChildEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -46,11 +47,6 @@ const char* const ESTILO_CLARO = R"(
 QLabel { color: #000000; }
 )";
 
-// Where nothing is drawn the window must take no input and show nothing.
-// An empty QRegion would remove the mask (the whole window taking clicks), so
-// the shape becomes one pixel outside the window instead.
-const QRegion REGIAO_VAZIA(-1, -1, 1, 1);
-
 }  // namespace
 
 TfrmABCVend::TfrmABCVend(QWidget* parent)
@@ -60,7 +56,8 @@ TfrmABCVend::TfrmABCVend(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
-    setMask(REGIAO_VAZIA);
+    // Only what the gadget draws shows and takes the pointer.
+    MantemFormaEntrada(this);
 
     StyleBook2 = new TStyleBook(QStringLiteral("StyleBook2"), QString::fromUtf8(ESTILO_CLARO), this);
     StyleBook1 = new TStyleBook(QStringLiteral("StyleBook1"), QString::fromUtf8(ESTILO_ESCURO), this);
@@ -106,6 +103,9 @@ void TfrmABCVend::FormActivate(QObject*) {
     // The ranking gadget, created once on this form. It lives as long as
     // the form (which deletes it before the start-up context it refers to).
     Gadget = new TABCVendedores(this);
+    Gadget->setEstilos(StyleBook1, StyleBook2);
+    // Its configure and about buttons open the two dialogs.
+    LigaDialogos(*Gadget);
     Gadget->setInicializacao(FInic.get());
     Gadget->setConfig(FInic->Configuracao());
     Gadget->setConexao(FInic->Conexao());
@@ -114,17 +114,7 @@ void TfrmABCVend::FormActivate(QObject*) {
     Gadget->IniciarGadget(Gadget);
 }
 
-QRegion TfrmABCVend::RegiaoDesenhada() const {
-    QRegion regiao;
-    for (const QWidget* filho : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!filho->isWindow() && !filho->isHidden()) regiao += filho->geometry();
-    return regiao;
-}
-
-void TfrmABCVend::AtualizaRegiaoEntrada() {
-    const QRegion regiao = RegiaoDesenhada() & rect();
-    setMask(regiao.isEmpty() ? REGIAO_VAZIA : regiao);
-}
+QRegion TfrmABCVend::RegiaoDesenhada() const { return ::RegiaoDesenhada(this); }
 
 bool TfrmABCVend::event(QEvent* evento) {
     switch (evento->type()) {
@@ -143,36 +133,8 @@ bool TfrmABCVend::event(QEvent* evento) {
             });
         }
         break;
-    case QEvent::Resize:
-        RunGuarded([this] { AtualizaRegiaoEntrada(); });
-        break;
     default:
         break;
     }
     return QWidget::event(evento);
-}
-
-void TfrmABCVend::childEvent(QChildEvent* evento) {
-    QWidget::childEvent(evento);
-    // A child being destroyed no longer reports itself as a widget.
-    if (evento->added() && evento->child()->isWidgetType()) evento->child()->installEventFilter(this);
-    if (evento->removed()) RunGuarded([this] { AtualizaRegiaoEntrada(); });
-}
-
-bool TfrmABCVend::eventFilter(QObject* alvo, QEvent* evento) {
-    if (alvo->parent() == this) {
-        switch (evento->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent:
-            RunGuarded([this] { AtualizaRegiaoEntrada(); });
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(alvo, evento);
 }

@@ -17,7 +17,7 @@ public:
     explicit TfrmABCVend(QWidget* parent = nullptr);
     ~TfrmABCVend() override;
 
-    // Style sets, found by name ("StyleBook1", "StyleBook2") by the gadget.
+    // Style sets, handed to the gadget at its launch.
     TStyleBook* StyleBook2 = nullptr;  // label text black
     TStyleBook* StyleBook1 = nullptr;  // dark set, label text #FFA9A9A9
 
@@ -33,12 +33,8 @@ public:
 
 protected:
     bool event(QEvent* evento) override;
-    bool eventFilter(QObject* alvo, QEvent* evento) override;
-    void childEvent(QChildEvent* evento) override;
 
 private:
-    void AtualizaRegiaoEntrada();
-
     std::unique_ptr<TInicializacao> FInic;
     bool FAtivacaoPendente = false;
 };

@@ -1,6 +1,6 @@
 #include "dialogs/UAbout.h"
 
-#include "app/Guard.h"
+#include "desktop/Guard.h"
 #include "assets/Recursos.h"
 #include "dialogs/BotaoClaro.h"
 #include "dialogs/FontesDialogos.h"

@@ -1,8 +1,6 @@
 #include "dialogs/UConfGadGet.h"
 
-#include "app/Guard.h"
-#include "app/TInicializacao.h"
-#include "app/TfrmABCVend.h"
+#include "desktop/Guard.h"
 #include "assets/Recursos.h"
 #include "config/ConfigPath.h"
 #include "config/TConfig.h"
@@ -123,7 +121,8 @@ void SelecionaIndice(QComboBox* lista, const QString& nome, const QString& valor
 
 }  // namespace
 
-TFrmConfiguracao::TFrmConfiguracao(QWidget* parent) : QDialog(parent) {
+TFrmConfiguracao::TFrmConfiguracao(TABCVendedores* gadget, QWidget* parent) : QDialog(parent) {
+    AdicionaGadget(gadget);
     CriaControles();
     FormCreate(this);
 }
@@ -250,7 +249,7 @@ void TFrmConfiguracao::FormCreate(QObject*) {
     CarregaEmpresas();
 
     if (!QFileInfo::exists(CaminhoArqIni())) return;
-    const TConfig& cfg = *Inic->Configuracao();
+    const TConfig& cfg = *ggtABCVend->getConfig();
 
     if (!cfg.Empresa().isEmpty()) {
         // The stored branch's own item; a branch no longer listed leaves
@@ -269,9 +268,10 @@ void TFrmConfiguracao::FormCreate(QObject*) {
 }
 
 void TFrmConfiguracao::CriaQueryBusca() {
-    if (!Inic || !Inic->Conexao())
+    if (!ggtABCVend || !ggtABCVend->getConfig() || !ggtABCVend->getConexao())
         throw std::runtime_error("A conexão com o banco de dados não foi iniciada.");
-    qryBusca = std::make_unique<TQuery>(Inic->Conexao()->getBancoDados(), Inic->Conexao()->getTransaction());
+    TConexao* conexao = ggtABCVend->getConexao();
+    qryBusca = std::make_unique<TQuery>(conexao->getBancoDados(), conexao->getTransaction());
     qryBusca->Close();
 }
 

@@ -21,11 +21,11 @@ class TStyleBook;
 class TFrmConfiguracao : public QDialog {
     Q_OBJECT
 public:
-    // Builds every control, then runs FormCreate (branch list and the
-    // controls loaded from the settings). A database error or a stored value
-    // the lists cannot show is raised out of the constructor; the dialog
-    // is then not made.
-    explicit TFrmConfiguracao(QWidget* parent = nullptr);
+    // Builds every control for `gadget` (its settings and its connection),
+    // then runs FormCreate (branch list and the controls loaded from the
+    // settings). A database error or a stored value the lists cannot show is
+    // raised out of the constructor; the dialog is then not made.
+    explicit TFrmConfiguracao(TABCVendedores* gadget, QWidget* parent = nullptr);
     ~TFrmConfiguracao() override;
 
     // The gadget that "Salvar" configures; set by the opener before every showing.

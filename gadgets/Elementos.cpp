@@ -1,6 +1,6 @@
 #include "gadgets/Elementos.h"
 
-#include "app/Guard.h"
+#include "desktop/Guard.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>

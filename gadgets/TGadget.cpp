@@ -1,7 +1,8 @@
 #include "gadgets/TGadget.h"
 
-#include "app/Guard.h"
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/Guard.h"
+#include "desktop/FormaEntrada.h"
+#include "desktop/UFuncoesVariaveis.h"
 #include "config/TConfig.h"
 #include "gadgets/Fontes.h"
 #include "gadgets/TImagensIcones.h"
@@ -61,10 +62,10 @@ TGadget::TGadget(QWidget* AOwner) : QObject(nullptr) {
     rtgGadget->setGeometry(0, 0, 600, 200);
     rtgGadget->setCorPreenchimento(QColor::fromRgba(0x00000000u));
     rtgGadget->setCorContorno(QColor::fromRgba(0x00000000u));
-    // The frame's moves and resizes reach the host window's input region
-    // through this filter; a hidden host gets them when it is shown, so the
-    // operations that move the frame update the region themselves as well.
-    rtgGadget->installEventFilter(this);
+    // The host window's shape follows the frame; a hidden host gets the
+    // frame's moves only when it is shown, so the operations that move the
+    // frame apply the shape themselves as well.
+    if (AOwner) MantemFormaEntrada(AOwner);
 
     rtgMenu = new TRetangulo(rtgGadget);
     rtgMenu->setNome(QStringLiteral("rtgMenu"));
@@ -120,13 +121,12 @@ TGadget::TGadget(QWidget* AOwner) : QObject(nullptr) {
     connect(tmrPrincipal, &QTimer::timeout, this,
             [this] { RunGuarded([this] { IniciarGadget(tmrPrincipal); }); });
 
-    AtualizaMascara();
+    AtualizaFormaEntrada(frmPrincipal);
 }
 
 TGadget::~TGadget() {
     // The elements call back into this object; they go with it.
     if (rtgGadget) {
-        rtgGadget->removeEventFilter(this);
         delete rtgGadget.data();
     }
 }
@@ -148,7 +148,7 @@ void TGadget::AjustaGadget(TRetangulo* RectBase, bool RetiraMaxMin) {
     RectBase->move(0, 0);
     rtgMenu->move(RectBase->width() + 5, 0);
     if (RetiraMaxMin) this->RetiraMaxMin();
-    AtualizaMascara();
+    AtualizaFormaEntrada(frmPrincipal);
 }
 
 void TGadget::RetiraMaxMin() {
@@ -188,7 +188,7 @@ void TGadget::PosicionaGadGet() {
         const QRect tela = QGuiApplication::primaryScreen()->geometry();
         rtgGadget->move(tela.width() - rtgGadget->width(), 20);
     }
-    AtualizaMascara();
+    AtualizaFormaEntrada(frmPrincipal);
 }
 
 void TGadget::VerificaPosForm(QWidget* Form, TRetangulo* rtgComp) {
@@ -324,7 +324,7 @@ void TGadget::tmrMoverTimer(QObject*) {
     if (Capturar) {
         rtgGadget->move(MouseDownAtu.x() - MouseDownInic.x() + PosIniObjeto.x(),
                         MouseDownAtu.y() - MouseDownInic.y() + PosIniObjeto.y());
-        AtualizaMascara();
+        AtualizaFormaEntrada(frmPrincipal);
     }
     // The button may come up where no element of the gadget sees it: the drag
     // ends then as it would on the button-up.
@@ -347,31 +347,3 @@ void TGadget::RMoverMouseUp(QObject*, Qt::MouseButton, TShiftState, float, float
     }
 }
 
-// --- input region of the host window -------------------------------------------
-
-bool TGadget::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == rtgGadget.data()) {
-        switch (evento->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-            case QEvent::ShowToParent:
-            case QEvent::HideToParent: AtualizaMascara(); break;
-            default: break;
-        }
-    }
-    return QObject::eventFilter(objeto, evento);
-}
-
-void TGadget::AtualizaMascara() {
-    if (!frmPrincipal || !rtgGadget) return;
-    QRect area = rtgGadget->geometry();
-    if (rtgGadget->isHidden() || area.isEmpty()) {
-        // An empty mask would remove the mask and make the whole window take
-        // the pointer: one pixel off the window takes nothing instead.
-        area = QRect(-1, -1, 1, 1);
-    }
-    const QRegion regiao(area);
-    if (frmPrincipal->mask() != regiao) frmPrincipal->setMask(regiao);
-}

@@ -14,7 +14,17 @@ class QTimer;
 class QWidget;
 class TConfig;
 class TConexao;
-class TInicializacao;
+
+// What a gadget reads of the start-up context that launches it: whether the
+// host form is still launching it. The application's start-up context
+// implements it.
+class TContextoInicio {
+public:
+    virtual bool IniciandoGadget() const = 0;
+
+protected:
+    ~TContextoInicio() = default;
+};
 
 // Version of the gadget framework, passed by the concrete gadgets to
 // setInformacoes.
@@ -47,7 +57,7 @@ public:
 
     void setConfig(TConfig* Conf) { FConfig = Conf; }
     void setConexao(TConexao* Conex) { FConexao = Conex; }
-    void setInicializacao(TInicializacao* Inicializacao) { FIni = Inicializacao; }
+    void setInicializacao(TContextoInicio* Inicializacao) { FIni = Inicializacao; }
     TConfig* getConfig() const { return FConfig; }
     TConexao* getConexao() const { return FConexao; }
     void setInformacoes(const QString& Titulo, const QString& Versao, const QString& RelCons,
@@ -109,7 +119,7 @@ public:
 protected:
     TConfig* FConfig = nullptr;
     TConexao* FConexao = nullptr;
-    TInicializacao* FIni = nullptr;
+    TContextoInicio* FIni = nullptr;
 
 public:
     // Refresh timer: each tick runs IniciarGadget.
@@ -126,13 +136,9 @@ protected:
     // than the strip.
     void DefineOpacidadeVisoes(double opacidade);
 
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     QPoint PosicaoCursor() const;
     Qt::MouseButtons BotoesCursor() const;
-    // The host window takes pointer input only where the frame is.
-    void AtualizaMascara();
     // Ends a drag whose button was released where no element saw it.
     void EncerraArraste();
 

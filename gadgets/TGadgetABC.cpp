@@ -130,11 +130,15 @@ void TGadgetABC::AjustaColuna(const QString& Coluna, int X, int Width, TTextAlig
     }
 }
 
+void TGadgetABC::setEstilos(TStyleBook* StyleBook1, TStyleBook* StyleBook2) {
+    FStyleBook1 = StyleBook1;
+    FStyleBook2 = StyleBook2;
+}
+
 void TGadgetABC::VerificaOpacidade() {
     if (!frmPrincipal) return;
     const double opacidade = rtgResumo->isHidden() ? rtgDetalhe->Opacidade() : rtgResumo->Opacidade();
-    const QString nome = opacidade < 0.8 ? QStringLiteral("StyleBook2") : QStringLiteral("StyleBook1");
-    auto* estilo = frmPrincipal->findChild<TStyleBook*>(nome);
+    TStyleBook* estilo = opacidade < 0.8 ? FStyleBook2.data() : FStyleBook1.data();
     if (!estilo) return;
     // Applying a sheet restyles every element; only when it changes.
     if (frmPrincipal->styleSheet() != estilo->FolhaEstilo()) frmPrincipal->setStyleSheet(estilo->FolhaEstilo());

@@ -8,6 +8,10 @@
 // lblTerValor1..7, lblQuaValor1..7 in rtgDetalhe; lblDescRes1..5 in rtgResumo).
 #include "gadgets/TGadgetResDet.h"
 
+#include <QPointer>
+
+class TStyleBook;
+
 class TGadgetABC : public TGadgetResDet {
     Q_OBJECT
 public:
@@ -20,9 +24,13 @@ public:
     // gives them width `Width` (-1 keeps it) and alignment `AlinFonte`.
     // Names not found are skipped.
     void AjustaColuna(const QString& Coluna, int X, int Width, TTextAlign AlinFonte);
-    // Selects the host window's style set by the opacity of the visible view:
-    // "StyleBook2" below 0.8, "StyleBook1" otherwise; unchanged when the
-    // window has no set of that name.
+    // The host window's two style sets: `StyleBook1` (dark, opaque views) and
+    // `StyleBook2` (light, for views below 0.8 opacity). Given by whoever
+    // makes the host window.
+    void setEstilos(TStyleBook* StyleBook1, TStyleBook* StyleBook2);
+    // Applies to the host window the style set chosen by the opacity of the
+    // visible view: StyleBook2 below 0.8, StyleBook1 otherwise; unchanged
+    // when that set was not given.
     void VerificaOpacidade();
 
     TLabel* lblTitResumo;
@@ -45,6 +53,10 @@ public:
     TTexto* txtTotTit1;
     TTexto* txtTotTit2;
     TTexto* txtTotTit3;
+
+private:
+    QPointer<TStyleBook> FStyleBook1;
+    QPointer<TStyleBook> FStyleBook2;
 };
 
 // Colour of the separator lines of the table.

@@ -1,9 +1,8 @@
 #include "gadgets/TGadgetResDet.h"
 
-#include "app/DesktopPlatform.h"
-#include "app/TInicializacao.h"
-#include "app/UFuncoesVariaveis.h"
 #include "config/TConfig.h"
+#include "desktop/ServicosDesktop.h"
+#include "desktop/UFuncoesVariaveis.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -59,7 +58,7 @@ void TGadgetResDet::IniciarGadgetComum(QObject*) {
         rtgDetalhe->setOpacidade(opacidade);
     }
 
-    DefineSempreVisivel(frmPrincipal, FConfig->SempreVisivel() == QLatin1String("1"));
+    ServicosDesktop().DefineSempreVisivel(frmPrincipal, FConfig->SempreVisivel() == QLatin1String("1"));
 
     DestroiIcone();
     CriaIcone(frmPrincipal, getTitulo());

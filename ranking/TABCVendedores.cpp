@@ -1,7 +1,7 @@
 #include "ranking/TABCVendedores.h"
 
-#include "app/Guard.h"
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/Guard.h"
+#include "desktop/UFuncoesVariaveis.h"
 #include "config/TConfig.h"
 #include "db/ErroBanco.h"
 #include "db/TConexao.h"
@@ -333,4 +333,12 @@ QList<std::pair<QString, QString>> TABCVendedores::TextosVisoes() const {
     campo(QStringLiteral("lblTotValor2"), lblTotValor2);
     campo(QStringLiteral("lblTotValor3"), lblTotValor3);
     return textos;
+}
+
+void TABCVendedores::RConfClick(QObject*) {
+    if (AbrirConfiguracao) AbrirConfiguracao(*this);
+}
+
+void TABCVendedores::RAboutClick(QObject*) {
+    if (AbrirSobre) AbrirSobre(*this);
 }

@@ -6,6 +6,7 @@
 #include "gadgets/TGadgetABC.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -23,8 +24,13 @@ public:
     ~TABCVendedores() override;
 
     // Open the configuration dialog and the about box.
+    // The configure and about buttons run these (the application sets them
+    // to open the configuration dialog and the about box); unset, they do
+    // nothing.
     void RConfClick(QObject* Sender) override;
     void RAboutClick(QObject* Sender) override;
+    std::function<void(TABCVendedores&)> AbrirConfiguracao;
+    std::function<void(TABCVendedores&)> AbrirSobre;
     // The refresh. A refresh asked for while one is running (a timer tick or
     // a dialog save reached through the events the row passes let run) is
     // not started inside it: it runs once, right after the running one ends.

@@ -1,8 +1,8 @@
 // The start-at-logon entry: an XDG autostart .desktop file named after the
 // gadget title, pointing at the executable as one quoted argument.
 #include "AmbienteApp.h"
-#include "app/DesktopPlatform.h"
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/DesktopPlatform.h"
+#include "desktop/UFuncoesVariaveis.h"
 #include "support/TestPaths.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // The guard around event handlers: errors are reported with their own text,
 // the handler is abandoned, and only one report is on screen at a time.
-#include "app/Guard.h"
+#include "desktop/Guard.h"
 
 #include <stdexcept>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "AmbienteApp.h"
 #include "app/TInicializacao.h"
 #include "app/TfrmABCVend.h"
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/UFuncoesVariaveis.h"
 #include "config/ConfigPath.h"
 #include "gadgets/TStyleBook.h"
 #include "support/TestPaths.h"

@@ -1,5 +1,5 @@
 // The tray icon: one icon, the title as tooltip cut to 127 UTF-16 units.
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/UFuncoesVariaveis.h"
 
 #include <QSystemTrayIcon>
 #include <QWidget>

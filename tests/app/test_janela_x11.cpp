@@ -1,10 +1,10 @@
 // Window-manager states of the host window on a real X display with openbox:
 // read back with xprop, as the window manager applies them.
 #include "AmbienteApp.h"
-#include "app/DesktopPlatform.h"
+#include "desktop/DesktopPlatform.h"
 #include "app/TInicializacao.h"
 #include "app/TfrmABCVend.h"
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/UFuncoesVariaveis.h"
 #include "config/ConfigPath.h"
 #include "support/TestPaths.h"
 

@@ -1,9 +1,10 @@
 #include "AmbienteDialogos.h"
 
-#include "app/Guard.h"
+#include "desktop/Guard.h"
 #include "app/TfrmABCVend.h"
 #include "config/ConfigPath.h"
 #include "config/TConfig.h"
+#include "dialogs/AberturaDialogos.h"
 #include "dialogs/UAbout.h"
 #include "dialogs/UConfGadGet.h"
 #include "gadgets/TStyleBook.h"
@@ -84,14 +85,16 @@ Ambiente::Ambiente(const QByteArray& secaoGadget) {
     frm->setObjectName(QStringLiteral("frmDialogosTeste"));
     frm->setWindowFlags(Qt::FramelessWindowHint);
     frm->setAttribute(Qt::WA_TranslucentBackground);
-    new TStyleBook(QStringLiteral("StyleBook2"), QStringLiteral("QLabel { color: #000000; }"), frm.get());
-    new TStyleBook(QStringLiteral("StyleBook1"), QStringLiteral("QLabel { color: #A9A9A9; }"), frm.get());
+    auto* estilo2 = new TStyleBook(QStringLiteral("StyleBook2"), QStringLiteral("QLabel { color: #000000; }"), frm.get());
+    auto* estilo1 = new TStyleBook(QStringLiteral("StyleBook1"), QStringLiteral("QLabel { color: #A9A9A9; }"), frm.get());
 
     inicializacao = std::make_unique<TInicializacao>(frm.get(), SECAO_GADGET, CODIGO_GADGET);
     if (inicializacao->FimSolicitado()) throw std::runtime_error("the start-up did not complete");
     Inic = inicializacao.get();
 
     gadget = std::make_unique<TABCVendedores>(frm.get());
+    gadget->setEstilos(estilo1, estilo2);
+    LigaDialogos(*gadget);
     gadget->setInicializacao(Inic);
     gadget->setConfig(Inic->Configuracao());
     gadget->setConexao(Inic->Conexao());

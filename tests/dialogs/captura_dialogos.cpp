@@ -36,8 +36,7 @@ int main(int argc, char** argv) {
     }
     const QString pasta = QString::fromLocal8Bit(argv[1]);
     dialogosteste::Ambiente ambiente("Empresa=02\r\nListar=0\r\nTipoDeLucro=2\r\nMostraPedidos=2\r\nSempreVisivel=1\r\n");
-    FrmConfiguracao = new TFrmConfiguracao();
-    FrmConfiguracao->AdicionaGadget(ambiente.gadget.get());
+    FrmConfiguracao = new TFrmConfiguracao(ambiente.gadget.get());
     bool ok = Grava(FrmConfiguracao, pasta + "/configuracao.png");
     FrmConfiguracao->ppbListar->setFocus();
     QApplication::processEvents();

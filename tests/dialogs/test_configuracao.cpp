@@ -3,7 +3,7 @@
 // gadget shows after "Salvar".
 #include "AmbienteDialogos.h"
 
-#include "app/Guard.h"
+#include "desktop/Guard.h"
 #include "config/TConfig.h"
 #include "db/TBancoDados.h"
 #include "db/TConexao.h"

@@ -69,7 +69,7 @@ TEST(PosicaoDialogo, ConfiguracaoAbreSobreAVisaoVisivelNaPrimeiraAba) {
     a.gadget->rtgGadget->move(0, 200);
     QPoint lugar;
     int aba = -1;
-    FrmConfiguracao = new TFrmConfiguracao();
+    FrmConfiguracao = new TFrmConfiguracao(a.gadget.get());
     FrmConfiguracao->tbcConfig->setCurrentIndex(1);
     QTimer::singleShot(0, [&] {
         lugar = FrmConfiguracao->pos();

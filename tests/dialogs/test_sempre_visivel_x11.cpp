@@ -3,7 +3,7 @@
 // a window manager.
 #include "AmbienteDialogos.h"
 
-#include "app/DesktopPlatform.h"
+#include "desktop/DesktopPlatform.h"
 #include "config/TConfig.h"
 #include "dialogs/UConfGadGet.h"
 

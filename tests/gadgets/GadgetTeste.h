@@ -65,14 +65,17 @@ struct AmbienteGadget {
         DefinirCaminhoArqIni(arquivoIni);
         frm->setWindowFlags(Qt::FramelessWindowHint);
         frm->setAttribute(Qt::WA_TranslucentBackground);
+        TStyleBook* estilo1 = nullptr;
+        TStyleBook* estilo2 = nullptr;
         if (comEstilos) {
-            new TStyleBook(QStringLiteral("StyleBook2"), FOLHA_ESTILO2, frm.get());
-            new TStyleBook(QStringLiteral("StyleBook1"), FOLHA_ESTILO1, frm.get());
+            estilo2 = new TStyleBook(QStringLiteral("StyleBook2"), FOLHA_ESTILO2, frm.get());
+            estilo1 = new TStyleBook(QStringLiteral("StyleBook1"), FOLHA_ESTILO1, frm.get());
         }
         config = std::make_unique<TConfig>(SECAO_TESTE);
         config->CarregarIni();
         config->InstanciaVariaveis(QStringLiteral("GCV"));
         gadget = std::make_unique<TGadgetTeste>(frm.get());
+        gadget->setEstilos(estilo1, estilo2);
         gadget->setConfig(config.get());
         gadget->setFonteCursor(cursor.Fonte());
     }

@@ -3,8 +3,8 @@
 // closing, the shared start steps, the columns and the style set.
 #include "GadgetTeste.h"
 
-#include "app/Guard.h"
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/Guard.h"
+#include "desktop/UFuncoesVariaveis.h"
 #include "config/IniFile.h"
 #include "gadgets/TImagensIcones.h"
 

@@ -2,8 +2,8 @@
 // with the real pointer (xdotool) and staying on top.
 #include "GadgetTeste.h"
 
-#include "app/DesktopPlatform.h"
-#include "app/UFuncoesVariaveis.h"
+#include "desktop/DesktopPlatform.h"
+#include "desktop/UFuncoesVariaveis.h"
 #include "config/IniFile.h"
 
 #include <QGuiApplication>

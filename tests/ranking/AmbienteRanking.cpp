@@ -33,8 +33,8 @@ AmbienteRanking::AmbienteRanking(const QStringList& scripts, const QString& tag)
     frm = std::make_unique<QWidget>();
     frm->setWindowFlags(Qt::FramelessWindowHint);
     frm->setAttribute(Qt::WA_TranslucentBackground);
-    new TStyleBook(QStringLiteral("StyleBook2"), QStringLiteral("QLabel { color: #000000; }"), frm.get());
-    new TStyleBook(QStringLiteral("StyleBook1"), QStringLiteral("QLabel { color: #A9A9A9; }"), frm.get());
+    auto* estilo2 = new TStyleBook(QStringLiteral("StyleBook2"), QStringLiteral("QLabel { color: #000000; }"), frm.get());
+    auto* estilo1 = new TStyleBook(QStringLiteral("StyleBook1"), QStringLiteral("QLabel { color: #A9A9A9; }"), frm.get());
 
     config = std::make_unique<TConfig>(QStringLiteral("GadGetABCVendedores"));
     config->CarregarIni();
@@ -42,6 +42,7 @@ AmbienteRanking::AmbienteRanking(const QStringList& scripts, const QString& tag)
     conexao = basedeteste::Conectar(banco);
 
     gadget = std::make_unique<TABCVendedores>(frm.get());
+    gadget->setEstilos(estilo1, estilo2);
     gadget->setConfig(config.get());
     gadget->setConexao(conexao.get());
     Configura(QStringLiteral("0"), QStringLiteral("0"), QString());

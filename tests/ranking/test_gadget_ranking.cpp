@@ -5,7 +5,7 @@
 #include "AmbienteRanking.h"
 #include "CasosRanking.h"
 
-#include "app/Guard.h"
+#include "desktop/Guard.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // The server is restarted as scripts/lib/services.sh starts it.
 #include "AmbienteRanking.h"
 
-#include "app/Guard.h"
+#include "desktop/Guard.h"
 
 #include <QDir>
 #include <QElapsedTimer>

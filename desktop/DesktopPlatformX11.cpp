@@ -1,8 +1,8 @@
 // Linux/X11 side of the desktop services: window-manager states through
 // EWMH client messages, XDG autostart entries and a flock-based instance lock.
-#include "app/DesktopPlatform.h"
+#include "desktop/DesktopPlatform.h"
 
-#include "app/Guard.h"
+#include "desktop/Guard.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,10 +1,8 @@
-// The configure and about buttons of the ranking gadget: each opens its
-// dialog (made on first use and kept), placed over the visible view and kept
-// on the screen, modally.
-#include "ranking/TABCVendedores.h"
+#include "dialogs/AberturaDialogos.h"
 
 #include "dialogs/UAbout.h"
 #include "dialogs/UConfGadGet.h"
+#include "ranking/TABCVendedores.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -16,24 +14,27 @@ TRetangulo* VisaoVisivel(const TABCVendedores& gadget) {
 }
 }  // namespace
 
-void TABCVendedores::RConfClick(QObject*)
-{
+void AbreConfiguracao(TABCVendedores& gadget) {
     // A dialog whose creation failed (database error, a setting the lists
     // cannot show) is not kept: the next click tries again.
-    if (!FrmConfiguracao) FrmConfiguracao = new TFrmConfiguracao();
-    FrmConfiguracao->AdicionaGadget(this);
+    if (!FrmConfiguracao) FrmConfiguracao = new TFrmConfiguracao(&gadget);
+    FrmConfiguracao->AdicionaGadget(&gadget);
     FrmConfiguracao->tbcConfig->setCurrentIndex(0);
-    VerificaPosForm(FrmConfiguracao, VisaoVisivel(*this));
-    VerificaMargens(FrmConfiguracao);
+    gadget.VerificaPosForm(FrmConfiguracao, VisaoVisivel(gadget));
+    gadget.VerificaMargens(FrmConfiguracao);
     FrmConfiguracao->exec();
 }
 
-void TABCVendedores::RAboutClick(QObject*)
-{
+void AbreSobre(TABCVendedores& gadget) {
     if (!frmAbout) frmAbout = new TfrmAbout();
-    frmAbout->CarregaInformacoes(this);
-    VerificaPosForm(frmAbout, VisaoVisivel(*this));
-    VerificaMargens(frmAbout);
+    frmAbout->CarregaInformacoes(&gadget);
+    gadget.VerificaPosForm(frmAbout, VisaoVisivel(gadget));
+    gadget.VerificaMargens(frmAbout);
     frmAbout->btnOk->setFocus();
     frmAbout->exec();
+}
+
+void LigaDialogos(TABCVendedores& gadget) {
+    gadget.AbrirConfiguracao = AbreConfiguracao;
+    gadget.AbrirSobre = AbreSobre;
 }

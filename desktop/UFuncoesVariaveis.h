@@ -1,7 +1,8 @@
 #pragma once
 // Desktop services of the gadget process: single instance, start at logon,
 // tray icon, no taskbar entry. Free functions without results, as the rest
-// of the program calls them; the platform work lives behind DesktopPlatform.
+// of the program calls them; they act through the side of ServicosDesktop.h
+// in use (the desktop, or nothing at all in a run without a window).
 #include <QString>
 class QSystemTrayIcon;
 class QWidget;
@@ -21,12 +22,6 @@ void InsereNomeIcone(const QString& nome);
 void DestroiIcone();
 // Keeps the application's main window off the taskbar and the pager.
 void EscondeBarraTarefa();
-
-// Runs without a window (--report, --snapshot): while set, the desktop
-// services above do nothing - no instance lock, no autostart entry, no tray
-// icon, no taskbar state - and the start-up does not save the INI file.
-void DefineModoSemJanela(bool semJanela);
-bool ModoSemJanela();
 
 // The application's main window, the one EscondeBarraTarefa works on (the
 // host form registers itself). Without one, EscondeBarraTarefa does nothing.

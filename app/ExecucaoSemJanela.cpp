@@ -50,7 +50,8 @@ QString TextoRelatorio(const TABCVendedores& gadget) {
 
     QString r;
     r += t["lblTitResumo"] + u'\n';
-    for (int i = 1; i <= 5; ++i) r += QStringLiteral("%1º %2\n").arg(i).arg(t[n("lblDescRes", i)]);
+    for (int i = 1; i <= LINHAS_RESUMO_ABC; ++i)
+        r += QStringLiteral("%1º %2\n").arg(i).arg(t[NomeLinhaABC(COLUNA_RESUMO_ABC, i)]);
     r += t["lblPeriodMin"] + u'\n';
     r += t["lblFilialMin"] + u'\n';
     r += u'\n';
@@ -59,13 +60,12 @@ QString TextoRelatorio(const TABCVendedores& gadget) {
     r += t["lblFilialMax"] + u'\n';
     r += u'\n';
     // The table: rank, then the six columns, each as wide as its longest text.
-    const char* colunas[] = {"lblDesc", "lblPriValor", "lblSegValor", "lblTerValor", "lblQuaValor", "lblQuiValor"};
-    const char* titulos[] = {"lblTitDesc", "lblTitPriVal", "lblTitSegVal", "lblTitTerVal", "lblTitQuaVal",
-                             "lblTitQuiVal"};
+    const auto& colunas = COLUNAS_ABC;
+    const auto& titulos = TITULOS_ABC;
     qsizetype largura[6];
     for (int c = 0; c < 6; ++c) {
         largura[c] = t[QString::fromLatin1(titulos[c])].size();
-        for (int i = 1; i <= 7; ++i) largura[c] = std::max(largura[c], t[n(colunas[c], i)].size());
+        for (int i = 1; i <= LINHAS_DETALHE_ABC; ++i) largura[c] = std::max(largura[c], t[n(colunas[c], i)].size());
     }
     const auto linha = [&](const QString& rank, const std::function<QString(int)>& celula) {
         QString l = rank.leftJustified(4);
@@ -74,7 +74,7 @@ QString TextoRelatorio(const TABCVendedores& gadget) {
         return l;
     };
     r += linha(QString(), [&](int c) { return t[QString::fromLatin1(titulos[c])]; }) + u'\n';
-    for (int i = 1; i <= 7; ++i)
+    for (int i = 1; i <= LINHAS_DETALHE_ABC; ++i)
         r += linha(QStringLiteral("%1º").arg(i), [&](int c) { return t[n(colunas[c], i)]; }) + u'\n';
     r += u'\n';
     for (int i = 1; i <= 3; ++i) r += t[n("txtTotTit", i)] + QStringLiteral(": ") + t[n("lblTotValor", i)] + u'\n';

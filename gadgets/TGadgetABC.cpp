@@ -54,23 +54,23 @@ TGadgetABC::TGadgetABC(QWidget* AOwner) : TGadgetResDet(AOwner) {
     lblTitDesc->setNome(QStringLiteral("lblTitDesc"));
     ConfigLabel(lblTitDesc, TAHOMA, QString(), TAMANHO_FONTE, fsBold, 26, 12, 220, TTextAlign::Leading, false,
                 false);
-    coluna(QStringLiteral("lblDesc"), 26, 220, TTextAlign::Leading);
+    coluna(QString::fromLatin1(COLUNAS_ABC[0]), 26, 220, TTextAlign::Leading);
 
     lnSepar1 = CriaSeparador(rtgDetalhe, 247);
     lblTitPriVal = titulo(249, 12, 45, TTextAlign::Leading);
-    coluna(QStringLiteral("lblPriValor"), 249, 45, TTextAlign::Center);
+    coluna(QString::fromLatin1(COLUNAS_ABC[1]), 249, 45, TTextAlign::Center);
 
     lnSepar2 = CriaSeparador(rtgDetalhe, 292);
     lblTitSegVal = titulo(295, 12, 58, TTextAlign::Trailing);
-    coluna(QStringLiteral("lblSegValor"), 294, 59, TTextAlign::Trailing);
+    coluna(QString::fromLatin1(COLUNAS_ABC[2]), 294, 59, TTextAlign::Trailing);
 
     lnSepar3 = CriaSeparador(rtgDetalhe, 354);
     lblTitTerVal = titulo(363, 12, 66, TTextAlign::Trailing);
-    coluna(QStringLiteral("lblTerValor"), 358, 71, TTextAlign::Trailing);
+    coluna(QString::fromLatin1(COLUNAS_ABC[3]), 358, 71, TTextAlign::Trailing);
 
     lnSepar4 = CriaSeparador(rtgDetalhe, 433);
     lblTitQuaVal = titulo(440, 12, 50, TTextAlign::Trailing);
-    coluna(QStringLiteral("lblQuaValor"), 440, 55, TTextAlign::Trailing);
+    coluna(QString::fromLatin1(COLUNAS_ABC[4]), 440, 55, TTextAlign::Trailing);
 
     lblPeriodMax = titulo(8, 149, 231, TTextAlign::Center);
     lblFilialMax = titulo(225, 149, 231, TTextAlign::Center);

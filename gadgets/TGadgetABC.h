@@ -12,6 +12,20 @@
 
 class TStyleBook;
 
+// The names of the table's labels, the one list the gadget, its filling and
+// its reports go by. Row labels are a column's prefix and the row number
+// from 1 (lblDesc1 .. lblQuiValor7, lblDescRes1 .. lblDescRes5).
+inline constexpr const char* COLUNAS_ABC[] = {"lblDesc",     "lblPriValor", "lblSegValor",
+                                              "lblTerValor", "lblQuaValor", "lblQuiValor"};
+inline constexpr const char* TITULOS_ABC[] = {"lblTitDesc",   "lblTitPriVal", "lblTitSegVal",
+                                              "lblTitTerVal", "lblTitQuaVal", "lblTitQuiVal"};
+inline constexpr const char* COLUNA_RESUMO_ABC = "lblDescRes";
+inline constexpr int LINHAS_DETALHE_ABC = 7;
+inline constexpr int LINHAS_RESUMO_ABC = 5;
+inline QString NomeLinhaABC(const char* coluna, int linha) {
+    return QString::fromLatin1(coluna) + QString::number(linha);
+}
+
 class TGadgetABC : public TGadgetResDet {
     Q_OBJECT
 public:

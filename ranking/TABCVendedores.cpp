@@ -10,6 +10,8 @@
 #include "ranking/FormatFloat.h"
 #include "ranking/MaisVendidos.h"
 
+#include <iterator>
+
 #include <QCoreApplication>
 #include <QTimer>
 #include <stdexcept>
@@ -267,21 +269,15 @@ void TABCVendedores::LimpaValores() {
     Vendas = 0;
     Lucro = 0;
 
-    static const struct {
-        bool resumo;
-        const char* prefixo;
-        const char* texto;
-    } placeholders[] = {
-        {true, "lblDescRes", " - "},       {false, "lblDesc", " - "},
-        {false, "lblPriValor", "0000"},    {false, "lblSegValor", "0"},
-        {false, "lblTerValor", "R$ 0,00"}, {false, "lblQuaValor", "R$ 0,00"},
-        {false, "lblQuiValor", "0,00%"},
-    };
+    // The placeholder of each column of the table, in the order of COLUNAS_ABC.
+    static const char* const placeholders[] = {" - ", "0000", "0", "R$ 0,00", "R$ 0,00", "0,00%"};
+    static_assert(std::size(placeholders) == std::size(COLUNAS_ABC));
     for (int i = 1; i <= LINHAS; ++i) {
-        for (const auto& p : placeholders) {
-            TRetangulo* visao = p.resumo ? rtgResumo : rtgDetalhe;
-            Campo = visao->Encontra<TLabel>(QString::fromLatin1(p.prefixo) + QString::number(i));
-            if (Campo) Campo->setText(QString::fromLatin1(p.texto));
+        Campo = rtgResumo->Encontra<TLabel>(NomeLinhaABC(COLUNA_RESUMO_ABC, i));
+        if (Campo) Campo->setText(QStringLiteral(" - "));
+        for (size_t c = 0; c < std::size(COLUNAS_ABC); ++c) {
+            Campo = rtgDetalhe->Encontra<TLabel>(NomeLinhaABC(COLUNAS_ABC[c], i));
+            if (Campo) Campo->setText(QString::fromLatin1(placeholders[c]));
         }
     }
     Campo = nullptr;
@@ -304,26 +300,22 @@ QList<std::pair<QString, QString>> TABCVendedores::TextosVisoes() const {
     const auto campo = [&textos](const QString& nome, const TElementoTexto* elemento) {
         textos.append({nome, elemento ? elemento->text() : QString()});
     };
-    const auto linhas = [&](TRetangulo* visao, const QString& prefixo, int n) {
+    const auto linhas = [&](TRetangulo* visao, const char* coluna, int n) {
         for (int i = 1; i <= n; ++i) {
-            const QString nome = prefixo + QString::number(i);
+            const QString nome = NomeLinhaABC(coluna, i);
             campo(nome, visao->Encontra<TElementoTexto>(nome));
         }
     };
 
     campo(QStringLiteral("lblTitResumo"), lblTitResumo);
-    linhas(rtgResumo, QStringLiteral("lblDescRes"), 5);
+    linhas(rtgResumo, COLUNA_RESUMO_ABC, LINHAS_RESUMO_ABC);
     campo(QStringLiteral("lblPeriodMin"), lblPeriodMin);
     campo(QStringLiteral("lblFilialMin"), lblFilialMin);
 
-    campo(QStringLiteral("lblTitDesc"), lblTitDesc);
-    campo(QStringLiteral("lblTitPriVal"), lblTitPriVal);
-    campo(QStringLiteral("lblTitSegVal"), lblTitSegVal);
-    campo(QStringLiteral("lblTitTerVal"), lblTitTerVal);
-    campo(QStringLiteral("lblTitQuaVal"), lblTitQuaVal);
-    campo(QStringLiteral("lblTitQuiVal"), lblTitQuiVal);
-    for (const char* prefixo : {"lblDesc", "lblPriValor", "lblSegValor", "lblTerValor", "lblQuaValor", "lblQuiValor"})
-        linhas(rtgDetalhe, QString::fromLatin1(prefixo), LINHAS);
+    const TLabel* titulos[] = {lblTitDesc, lblTitPriVal, lblTitSegVal, lblTitTerVal, lblTitQuaVal, lblTitQuiVal};
+    static_assert(std::size(titulos) == std::size(TITULOS_ABC));
+    for (size_t c = 0; c < std::size(TITULOS_ABC); ++c) campo(QString::fromLatin1(TITULOS_ABC[c]), titulos[c]);
+    for (const char* coluna : COLUNAS_ABC) linhas(rtgDetalhe, coluna, LINHAS_DETALHE_ABC);
     campo(QStringLiteral("lblPeriodMax"), lblPeriodMax);
     campo(QStringLiteral("lblFilialMax"), lblFilialMax);
     campo(QStringLiteral("txtTotTit1"), txtTotTit1);

@@ -79,6 +79,7 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
         FConexao->setConfiguracao(cfg.LocRem(), cfg.Protocolo(), cfg.Servidor(), cfg.CaminhoBanco(),
                                   cfg.Usuario(), cfg.Senha());
         FConexao->conectarBanco();
+        FConexao->LiberarArquivo();  // an embedded attachment waits for the first reading
         conectou = true;
     } catch (...) {
     }

@@ -76,6 +76,9 @@ Resultado Bare(const TConfig& config, const TConfig& db, TConexao& conexao) {
     QElapsedTimer t;
     t.start();
     if (!config.Empresa().isEmpty()) NomeBare(db, config.Empresa());
+    // One reading, as the refresh: on a local file with the embedded engine
+    // it attaches here and detaches at the end.
+    const auto leitura = conexao.IniciarLeitura();
     std::unique_ptr<TQuery> mvd, tot;
     MaisVendidos(config, conexao, mvd, tot);
     double soma = 0;

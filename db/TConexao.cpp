@@ -1,14 +1,26 @@
 #include "db/TConexao.h"
 
 #include "db/ErroBanco.h"
+#include "db/FbApi.h"
 #include "db/TBancoDados.h"
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 constexpr int TENTATIVAS_ANEXAR = 3;
 constexpr auto PAUSA_ENTRE_TENTATIVAS = std::chrono::seconds(1);
+const char* const VAR_SERVIDOR_LOCAL = "RANK_FB_SERVIDOR_LOCAL";
+
+// True when the attach failed because no server answered (nothing listening,
+// network unreachable, the host name not found, the connection dropped before
+// the server spoke): the client library reports all of these as a network
+// error first. A server that answers - refusing the login, not finding the
+// file, anything else - reports its own error.
+bool NenhumServidorRespondeu(const TErroBanco& erro) {
+    return !erro.Codigos().empty() && erro.Codigos().front() == isc_network_error;
+}
 }  // namespace
 
 TConexao::TConexao()
@@ -30,6 +42,27 @@ void TConexao::setConfiguracao(const QString& LocRem, const QString& Protocolo, 
     FSenha = Senha;
 }
 
+// Why "localhost:" and not the bare path: the client library hands a name to
+// its providers in the order of `Providers` in firebird.conf (by default
+// Remote, Engine12, Loopback). Remote takes only names that carry a server
+// ("host:path", "host/port:path", "\\host\path", "inet://..."); a bare path
+// goes on to Engine12, the embedded engine, which opens the file itself
+// whenever this process can, and reaches Loopback (the same path through the
+// server on this machine) only when the engine is missing or could not open
+// the file. A bare path therefore never asks the server first, and an engine
+// that gets the file keeps the server out. "localhost:" + path goes to the
+// server over TCP on the loopback interface whatever firebird.conf says, with
+// the same two attachment parameters; the bare path is kept for the embedded
+// engine when nobody answers there. (Choosing the providers for one
+// attachment would need a configuration parameter in the attachment's
+// parameters, which carry only the user name and the password.)
+QString TConexao::NomeNoServidorLocal() const {
+    QString servidor = QStringLiteral("localhost");
+    if (qEnvironmentVariableIsSet(VAR_SERVIDOR_LOCAL)) servidor = qEnvironmentVariable(VAR_SERVIDOR_LOCAL);
+    if (servidor.isEmpty()) return QString();
+    return servidor + QLatin1Char(':') + FCaminhoBanco;
+}
+
 QString TConexao::NomeBanco() const {
     if (FLocRem != QLatin1String("R")) return FCaminhoBanco;
     if (FProtocolo == QLatin1String("0")) return FServidor + QLatin1Char(':') + FCaminhoBanco;
@@ -42,16 +75,33 @@ bool TConexao::conectarBanco() {
     bool resultado = false;
     if (FIBTransPanora->InTransaction()) FIBTransPanora->Rollback();
     if (FIBDataPanora->Handle()) FIBDataPanora->Close();
-    FIBDataPanora->setDatabaseName(NomeBanco());
+    FEmbarcado = false;
+    const bool local = FLocRem != QLatin1String("R");
+    const QString nome = NomeBanco();
+    const QString noServidor = local ? NomeNoServidorLocal() : QString();
+    FIBDataPanora->setDatabaseName(nome);
     FIBDataPanora->setLoginPrompt(false);
     FIBDataPanora->setParams({QStringLiteral("user_name=") + FUsuario, QStringLiteral("password=") + FSenha});
     FIBDataPanora->setDefaultTransaction(FIBTransPanora.get());
     FIBTransPanora->setDefaultDatabase(FIBDataPanora.get());
 
-    // A bounded number of attempts; the last failure goes to the caller.
+    // A bounded number of attempts; the last failure goes to the caller. A
+    // local database: each attempt asks the server on this machine first.
     for (int tentativa = 1; !FIBDataPanora->Handle(); ++tentativa) {
         try {
-            FIBDataPanora->Open();
+            if (!noServidor.isEmpty()) {
+                FIBDataPanora->setDatabaseName(noServidor);
+                try {
+                    FIBDataPanora->Open();
+                } catch (const TErroBanco& erro) {
+                    if (!NenhumServidorRespondeu(erro)) throw;
+                    FIBDataPanora->setDatabaseName(nome);
+                }
+            }
+            if (!FIBDataPanora->Handle()) {
+                FIBDataPanora->Open();
+                FEmbarcado = local;
+            }
         } catch (const TErroBanco&) {
             if (tentativa >= TENTATIVAS_ANEXAR) throw;
             std::this_thread::sleep_for(PAUSA_ENTRE_TENTATIVAS);
@@ -71,3 +121,39 @@ bool TConexao::conectado() const { return FIBDataPanora && FIBDataPanora->Connec
 TBancoDados* TConexao::getBancoDados() const { return FIBDataPanora.get(); }
 
 TTransacao* TConexao::getTransaction() const { return FIBTransPanora.get(); }
+
+bool TConexao::Embarcado() const { return FEmbarcado && FIBDataPanora->Handle(); }
+
+TConexao::TLeitura TConexao::IniciarLeitura() {
+    if (FLeituras == 0 && (!FIBDataPanora->Handle() || FEmbarcado)) conectarBanco();
+    ++FLeituras;
+    return TLeitura(this);
+}
+
+void TConexao::LiberarArquivo() {
+    if (FLeituras > 0 || !FEmbarcado) return;
+    FEmbarcado = false;
+    FIBDataPanora->Close();  // rolls the transaction back, closes the queries, detaches
+}
+
+TConexao::TLeitura::TLeitura(TLeitura&& outra) noexcept : FConexao(std::exchange(outra.FConexao, nullptr)) {}
+
+TConexao::TLeitura& TConexao::TLeitura::operator=(TLeitura&& outra) noexcept {
+    if (this != &outra) {
+        Terminar();
+        FConexao = std::exchange(outra.FConexao, nullptr);
+    }
+    return *this;
+}
+
+TConexao::TLeitura::~TLeitura() { Terminar(); }
+
+void TConexao::TLeitura::Terminar() noexcept {
+    TConexao* conexao = std::exchange(FConexao, nullptr);
+    if (!conexao || --conexao->FLeituras > 0) return;
+    try {
+        conexao->LiberarArquivo();
+    } catch (...) {
+        // Close drops the handle even when the detach fails; nothing to do.
+    }
+}

@@ -284,6 +284,7 @@ void TFrmConfiguracao::AbreQueryBusca() {
 }
 
 void TFrmConfiguracao::CarregaEmpresas() {
+    const auto leitura = Inic->Conexao()->IniciarLeitura();
     AbreQueryBusca();
     ppbEmpresas->clear();
     ppbEmpresas->addItem(TEXTO_TODAS_FILIAIS, QString());
@@ -296,6 +297,7 @@ void TFrmConfiguracao::CarregaEmpresas() {
 }
 
 bool TFrmConfiguracao::FilialListada(const QString& codigo) {
+    const auto leitura = Inic->Conexao()->IniciarLeitura();
     if (!qryBusca->Active()) AbreQueryBusca();
     for (qryBusca->First(); !qryBusca->Eof(); qryBusca->Next())
         if (qryBusca->FieldAsString(QStringLiteral("CODEMPRESA")) == codigo) return true;
@@ -327,6 +329,7 @@ void TFrmConfiguracao::btnSalvarConfClick(QObject*) {
     cfg.SalvarIni();
 
     ggtABCVend->getConexao()->conectarBanco();
+    ggtABCVend->getConexao()->LiberarArquivo();  // an embedded attachment waits for the refresh
     ggtABCVend->IniciarGadget(ggtABCVend);
     close();
 }

@@ -180,6 +180,10 @@ void TABCVendedores::ExecutaAtualizacao(QObject* Sender) {
         lblFilialMax->setText(TODAS_FILIAIS);
     }
 
+    // The rows are read within one reading: an embedded attachment lets the
+    // database file go when it ends.
+    TConexao::TLeitura leitura;
+    if (FConexao) leitura = FConexao->IniciarLeitura();
     AbreConsultas();
     LimpaValores();
 

@@ -145,7 +145,12 @@ TEST_F(InicializacaoTest, SuccessConnectsAndWritesTheGadgetSectionWithDefaults) 
         EXPECT_TRUE(inic->IniciandoGadget());
         EXPECT_FALSE(inic->FimSolicitado());
         ASSERT_NE(inic->getConexao(), nullptr);
-        EXPECT_TRUE(inic->getConexao()->conectado());
+        // It connected, and let the embedded engine's file go until the first reading.
+        EXPECT_FALSE(inic->getConexao()->conectado());
+        {
+            auto leitura = inic->getConexao()->IniciarLeitura();
+            EXPECT_TRUE(inic->getConexao()->conectado());
+        }
         ASSERT_NE(inic->getConfiguracao(), nullptr);
         EXPECT_EQ(inic->getConfiguracao()->IniWindows(), "1");
 

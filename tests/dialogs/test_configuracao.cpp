@@ -394,7 +394,9 @@ TEST(Configuracao, SalvarAplicaOpacidadeEReconecta) {
     EXPECT_DOUBLE_EQ(a.gadget->rtgDetalhe->Opacidade(), 0.4);
     EXPECT_DOUBLE_EQ(a.gadget->rtgResumo->Opacidade(), 0.4);
     EXPECT_EQ(a.Config().SempreVisivel(), "1");
-    EXPECT_TRUE(a.inicializacao->Conexao()->conectado());
+    EXPECT_TRUE(a.erros.isEmpty()) << a.erros.join('\n').toStdString();
+    // Reconnected and refreshed; the embedded engine let the file go after the refresh.
+    EXPECT_FALSE(a.inicializacao->Conexao()->conectado());
 }
 
 TEST(Configuracao, PeriodoSoMudaNoProximoInicio) {
@@ -427,14 +429,25 @@ TEST(Configuracao, ErroAoSalvarOArquivoDeixaODialogoAberto) {
     QDir().rmdir(a.arquivoIni);
 }
 
+// Points the shared connection at `arquivo`: a reading that attaches again
+// fails when it does not exist.
+static void ApontaConexao(Ambiente& a, const QString& arquivo) {
+    const TConfig& c = a.Config();
+    a.inicializacao->Conexao()->setConfiguracao(c.LocRem(), c.Protocolo(), c.Servidor(), arquivo, c.Usuario(),
+                                                c.Senha());
+}
+
 TEST(Configuracao, ErroDoBancoAoMontarAListaEOutroCliqueTentaDeNovo) {
     Ambiente a;
+    // The database out of reach: the list's reading cannot attach.
     a.inicializacao->Conexao()->getBancoDados()->Close();
+    ApontaConexao(a, a.Config().CaminhoBanco() + ".fora");
     RunGuarded([&] { AbreConfiguracao(a, [](TFrmConfiguracao*) { ADD_FAILURE() << "shown"; }); });
     EXPECT_EQ(a.erros.size(), 1);
     EXPECT_EQ(FrmConfiguracao, nullptr);
     QTest::qWait(1);
 
+    ApontaConexao(a, a.Config().CaminhoBanco());
     a.inicializacao->Conexao()->conectarBanco();
     EXPECT_TRUE(AbreConfiguracao(a, [](TFrmConfiguracao*) {}));
     EXPECT_EQ(a.erros.size(), 1);
@@ -449,6 +462,7 @@ TEST(Configuracao, ErroDoBancoAoReabrirAsFiliaisNaoGravaNada) {
     bool abertoDepois = false;
     ASSERT_TRUE(AbreConfiguracao(a, [&](TFrmConfiguracao* f) {
         a.inicializacao->Conexao()->getBancoDados()->Close();
+        ApontaConexao(a, a.Config().CaminhoBanco() + ".fora");  // the list cannot be read again
         f->ppbListar->setCurrentIndex(2);
         Clica(f->btnSalvarConf);
         abertoDepois = f->isVisible();

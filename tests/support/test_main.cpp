@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
     // display at all, fall back to the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A local database opens with the embedded engine in the tests (and in the
+    // programs they start), whether or not a Firebird server runs on this
+    // machine; the tests of the way through the server set it themselves.
+    if (!qEnvironmentVariableIsSet("RANK_FB_SERVIDOR_LOCAL")) qputenv("RANK_FB_SERVIDOR_LOCAL", "");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

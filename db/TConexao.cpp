@@ -30,6 +30,10 @@ void TConexao::setConfiguracao(const QString& LocRem, const QString& Protocolo, 
     FSenha = Senha;
 }
 
+void TConexao::setConfiguracao(const TParametrosConexao& p) {
+    setConfiguracao(p.LocRem, p.Protocolo, p.Servidor, p.CaminhoBanco, p.Usuario, p.Senha);
+}
+
 QString TConexao::NomeBanco() const {
     if (FLocRem != QLatin1String("R")) return FCaminhoBanco;
     if (FProtocolo == QLatin1String("0")) return FServidor + QLatin1Char(':') + FCaminhoBanco;

@@ -1,6 +1,8 @@
 #pragma once
 // The connection object: one attachment to the retail database and one
 // transaction, shared by every query of the run.
+#include "db/TParametrosConexao.h"
+
 #include <memory>
 #include <QString>
 
@@ -16,6 +18,7 @@ public:
 
     void setConfiguracao(const QString& LocRem, const QString& Protocolo, const QString& Servidor,
                          const QString& CaminhoBanco, const QString& Usuario, const QString& Senha);
+    void setConfiguracao(const TParametrosConexao& parametros);
     // (Re)connects with the stored settings and starts the transaction. Attach
     // failures are retried (three attempts, one second apart); the last one is
     // raised as std::runtime_error with the client library's text.
@@ -34,5 +37,6 @@ private:
 };
 
 // Name of the branch `codigo`, read with a short-lived connection of its own
-// made from the INI file's database settings; empty when there is no such row.
-QString NomeFilial(const QString& codigo);
+// made from `parametros`; empty when there is no such row. The connection is
+// gone when this returns, also when it raises.
+QString NomeFilial(const TParametrosConexao& parametros, const QString& codigo);

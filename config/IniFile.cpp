@@ -7,9 +7,11 @@
 // array in place (one splice per key), which keeps all other bytes untouched.
 #include "config/IniFile.h"
 
+#include "config/Brancos.h"
+#include "config/Windows1252.h"
+
 #include <QFile>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +30,17 @@ constexpr qsizetype kMaxValor = 2047;
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
-bool EhBranco(char c) {
+// The INI file's own blanks (narrower than the settings' blanks of Brancos.h).
+bool EhBrancoIni(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Narrows the bytes [s, e) of `d` to leave out the blanks at either end.
+void ApararBytes(const char* d, qsizetype& s, qsizetype& e) {
+    while (s < e && EhBrancoIni(d[s]))
+        ++s;
+    while (e > s && EhBrancoIni(d[e - 1]))
+        --e;
 }
 
 enum class TTipoLinha { Vazia, Comentario, Secao, Chave, Outra };
@@ -52,10 +63,7 @@ bool ComecaComBom(const QByteArray& b) {
 void Classificar(const char* d, TLinha& l) {
     qsizetype s = l.inicio;
     qsizetype e = l.fimTexto;
-    while (s < e && EhBranco(d[s]))
-        ++s;
-    while (e > s && EhBranco(d[e - 1]))
-        --e;
+    ApararBytes(d, s, e);
     if (s == e) {
         l.tipo = TTipoLinha::Vazia;
         return;
@@ -74,10 +82,7 @@ void Classificar(const char* d, TLinha& l) {
         }
         qsizetype ni = s + 1;
         qsizetype nf = fecha;
-        while (ni < nf && EhBranco(d[ni]))
-            ++ni;
-        while (nf > ni && EhBranco(d[nf - 1]))
-            --nf;
+        ApararBytes(d, ni, nf);
         l.tipo = TTipoLinha::Secao;
         l.nomeInicio = ni;
         l.nomeFim = nf;
@@ -91,7 +96,7 @@ void Classificar(const char* d, TLinha& l) {
     l.tipo = TTipoLinha::Chave;
     l.igual = static_cast<const char*>(igual) - d;
     qsizetype nf = l.igual;
-    while (nf > s && EhBranco(d[nf - 1]))
+    while (nf > s && EhBrancoIni(d[nf - 1]))
         --nf;
     l.nomeInicio = s;
     l.nomeFim = nf;
@@ -162,17 +167,9 @@ qsizetype AcharChave(const QByteArray& b, TCodificacaoIni cod, const std::vector
 }
 
 // Names as looked up: without surrounding blanks, as they are parsed.
-QString SemBrancos(const QString& s) {
-    auto branco = [](QChar c) {
-        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
-    };
-    qsizetype i = 0;
-    qsizetype f = s.size();
-    while (i < f && branco(s[i]))
-        ++i;
-    while (f > i && branco(s[f - 1]))
-        --f;
-    return s.mid(i, f - i);
+QString SemBrancosIni(const QString& s) {
+    return Aparar(s, [](QChar c) { return c.unicode() < 0x80 && EhBrancoIni(char(c.unicode())); })
+        .toString();
 }
 
 // Names and values as written: cut at the first NUL, CR and LF as spaces.
@@ -192,12 +189,6 @@ QByteArray QuebraDoArquivo(const QByteArray& b) {
         return QByteArrayLiteral("\r\n");
     return QByteArrayLiteral("\n");
 }
-
-// Windows-1252 bytes 80..9F; the five undefined ones map to C1 controls.
-constexpr std::array<char16_t, 32> kCp1252Alto = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 std::string Utf8(const QString& s) {
     const QByteArray b = s.toUtf8();
@@ -328,87 +319,7 @@ void GravarAtomico(const QString& caminho, const QByteArray& conteudo) {
 
 } // namespace
 
-// ---------------------------------------------------------------- text
-
-bool Utf8Valido(QByteArrayView bytes) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int comp;
-        char32_t cp;
-        char32_t minimo;
-        if (c >= 0xC2 && c <= 0xDF) {
-            comp = 2;
-            cp = c & 0x1F;
-            minimo = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            comp = 3;
-            cp = c & 0x0F;
-            minimo = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            comp = 4;
-            cp = c & 0x07;
-            minimo = 0x10000;
-        } else {
-            return false;
-        }
-        if (n - i < comp)
-            return false;
-        for (int k = 1; k < comp; ++k) {
-            const unsigned cc = s[i + k];
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += comp;
-    }
-    return true;
-}
-
-QString DecodificarWindows1252(QByteArrayView bytes) {
-    QString s(bytes.size(), Qt::Uninitialized);
-    QChar* out = s.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        out[i] = (c >= 0x80 && c <= 0x9F) ? QChar(kCp1252Alto[c - 0x80]) : QChar(c);
-    }
-    return s;
-}
-
-QByteArray CodificarWindows1252(QStringView texto) {
-    QByteArray b;
-    b.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t u = texto[i].unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            b.append(static_cast<char>(u));
-            continue;
-        }
-        char byte = '?';
-        for (size_t k = 0; k < kCp1252Alto.size(); ++k)
-            if (kCp1252Alto[k] == u) {
-                byte = static_cast<char>(0x80 + k);
-                break;
-            }
-        // A surrogate pair is one character: one '?'.
-        if (QChar::isHighSurrogate(u) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
-            ++i;
-        b.append(byte);
-    }
-    return b;
-}
-
-QString DecodificarTextoIni(QByteArrayView bytes) {
-    return Utf8Valido(bytes) ? QString::fromUtf8(bytes) : DecodificarWindows1252(bytes);
-}
+// ---------------------------------------------------------------- file
 
 TLeituraIni LerBytesArquivo(const QString& caminho, QByteArray& bytes) {
     bytes.clear();
@@ -471,8 +382,8 @@ TArquivoIni TArquivoIni::CarregarParaGravar(const QString& caminho) {
 }
 
 QString TArquivoIni::LerString(const QString& nomeSecao, const QString& nomeChave) const {
-    const QString secao = SemBrancos(nomeSecao);
-    const QString chave = SemBrancos(nomeChave);
+    const QString secao = SemBrancosIni(nomeSecao);
+    const QString chave = SemBrancosIni(nomeChave);
     if (secao.isEmpty() || chave.isEmpty())
         return {};
     const std::vector<TLinha> linhas = Analisar(FBytes);
@@ -490,10 +401,7 @@ QString TArquivoIni::LerString(const QString& nomeSecao, const QString& nomeChav
     qsizetype e = l.fimTexto;
     if (const void* nul = std::memchr(d + s, '\0', static_cast<size_t>(e - s)))
         e = static_cast<const char*>(nul) - d;
-    while (s < e && EhBranco(d[s]))
-        ++s;
-    while (e > s && EhBranco(d[e - 1]))
-        --e;
+    ApararBytes(d, s, e);
     QString v = Decodificar(FCodificacao, QByteArrayView(d + s, e - s));
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
@@ -506,8 +414,8 @@ QString TArquivoIni::LerString(const QString& nomeSecao, const QString& nomeChav
 }
 
 void TArquivoIni::DefinirString(const QString& secao, const QString& chave, const QString& valor) {
-    const QString nomeSecao = SemBrancos(Sanear(secao));
-    const QString nomeChave = SemBrancos(Sanear(chave));
+    const QString nomeSecao = SemBrancosIni(Sanear(secao));
+    const QString nomeChave = SemBrancosIni(Sanear(chave));
     if (nomeSecao.isEmpty() || nomeChave.isEmpty())
         throw std::invalid_argument("INI section and key names must not be empty");
     const QByteArray linhaChave =

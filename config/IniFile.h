@@ -10,12 +10,12 @@
 // Text
 //  - The file is read as bytes. It is UTF-8 when all of it is valid UTF-8
 //    (strict: no overlong forms, no surrogates, nothing above U+10FFFF),
-//    Windows-1252 otherwise. Values written go back in that same encoding
-//    (an empty or missing file counts as UTF-8). Characters Windows-1252 cannot
-//    hold are written as '?', as WideCharToMultiByte does. The five bytes
-//    Windows-1252 leaves undefined (81 8D 8F 90 9D) read as the C1 control
-//    characters of the same number, so every byte reads and writes back as
-//    itself.
+//    Windows-1252 otherwise (the codec of Windows1252.h). Values written go
+//    back in that same encoding (an empty or missing file counts as UTF-8).
+//    Characters Windows-1252 cannot hold are written as '?', as
+//    WideCharToMultiByte does. The five bytes Windows-1252 leaves undefined
+//    (81 8D 8F 90 9D) read as the C1 control characters of the same number,
+//    so every byte reads and writes back as itself.
 //  - A UTF-8 byte order mark at the very start of the file is skipped when
 //    parsing and kept when writing. UTF-16 files are not recognised.
 //
@@ -148,10 +148,3 @@ enum class TLeituraIni { Lido, Ausente, Erro };
 // Ausente: the file does not exist (ENOENT, or a folder of the path is not a
 // folder). Erro: it exists but is not a regular file or cannot be read.
 TLeituraIni LerBytesArquivo(const QString& caminho, QByteArray& bytes);
-
-// Text helpers (also used for the plain-text read of RetornaContasCaixa).
-bool Utf8Valido(QByteArrayView bytes);
-QString DecodificarWindows1252(QByteArrayView bytes);
-QByteArray CodificarWindows1252(QStringView texto);
-// Bytes of a whole file as text: UTF-8 when valid, Windows-1252 otherwise.
-QString DecodificarTextoIni(QByteArrayView bytes);

@@ -3,16 +3,16 @@
 //
 // Choices and deviations, beyond the rules of the INI layer (IniFile.h):
 //  - "empty" is empty text; "blank" is text whose every character is U+0020 or
-//    below (Delphi's Trim removes those), e.g. "   " or a tab.
+//    below (Delphi's Trim removes those), e.g. "   " or a tab (Brancos.h).
 //  - Dates: "dd/mm/yyyy" and the short date format are both dd<sep>MM<sep>yyyy
 //    with the locale's date separator (Datas.h), so the short-format text of
 //    RetornaPrimeiroDiaMes / RetornaUltimoDiaMes always reads back.
-//  - "GCV": Periodo is converted after the blank check as a decimal whole
-//    number (optional sign, surrounding blanks ignored, int range). A Periodo
-//    that is not a whole number is treated as "0" (current month) instead of
-//    raising a conversion error: the field itself becomes "0", as a blank one
-//    does, and the dates are those of the current month. So start-up is never
-//    left half done and the saved file agrees with the dates shown.
+//  - "GCV": Periodo is converted after the blank check as a whole number by
+//    the settings' one rule (Numeros.h). A Periodo that is not a whole number
+//    is treated as "0" (current month) instead of raising a conversion error:
+//    the field itself becomes "0", as a blank one does, and the dates are
+//    those of the current month. So start-up is never left half done and the
+//    saved file agrees with the dates shown.
 //  - SalvarIni re-reads the file once and writes all its keys in one atomic
 //    replace: a refused save changes nothing at all (a key-by-key writer would keep the
 //    keys written before the refusal).
@@ -24,10 +24,13 @@
 //    it call RetornaContasCaixa, which raises on a read error.
 #include "config/TConfig.h"
 
+#include "config/Brancos.h"
 #include "config/ConfigPath.h"
 #include "config/Datas.h"
 #include "config/IniFile.h"
+#include "config/Numeros.h"
 #include "config/Relogio.h"
+#include "config/Windows1252.h"
 
 #include <stdexcept>
 #include <string>
@@ -38,23 +41,6 @@ namespace {
 
 const QString SECAO_CONTA_CAIXA = QStringLiteral("GadGetContaCaixa");
 const QString MARCA_CONTAS_CAIXA = QStringLiteral("ContasCaixa=");
-
-bool EmBranco(const QString& s) {
-    for (QChar c : s)
-        if (c.unicode() > 0x20)
-            return false;
-    return true;
-}
-
-QString SemBrancos(const QString& s) {
-    qsizetype i = 0;
-    qsizetype f = s.size();
-    while (i < f && s[i].unicode() <= 0x20)
-        ++i;
-    while (f > i && s[f - 1].unicode() <= 0x20)
-        --f;
-    return s.mid(i, f - i);
-}
 
 // Text in the short date format, read back as a date and written again
 // "dd/mm/yyyy" (with Datas.h both are the same text).
@@ -94,7 +80,7 @@ QString ContasCaixaDoTexto(const QString& texto) {
         while (fim < n && texto[fim] != u'\r' && texto[fim] != u'\n')
             ++fim;
         const QStringView linha = QStringView(texto).mid(inicio, fim - inicio);
-        if (!EmBranco(linha.toString())) {
+        if (!EmBranco(linha)) {
             const qsizetype marca = linha.indexOf(MARCA_CONTAS_CAIXA);
             if (marca >= 0)
                 return linha.mid(marca + MARCA_CONTAS_CAIXA.size()).toString();
@@ -108,51 +94,81 @@ QString ContasCaixaDoTexto(const QString& texto) {
 
 } // namespace
 
+// The keys of the INI file, one row each: its section, its name, its field,
+// whether CarregarIni reads it and when SalvarIni writes it. The gadget
+// section's rows stand in the order SalvarIni writes them; CarregarIni reads
+// the same rows (the order of reading makes no difference). "HoraIni",
+// "HoraFim" and "Dia" live in memory only and have no row.
+struct TChavesIni {
+    enum TSecao { Banco, Gadget }; // "Configuracoes" or the section named by FSecao
+    enum TGravacao { Nunca, Sempre, SeNaoVazio };
+    struct TChave {
+        TSecao secao;
+        const char* chave;
+        QString TConfig::*campo; // nullptr: written empty, never read
+        bool lida;
+        TGravacao gravacao;
+    };
+    static const TChave LISTA[];
+};
+
+const TChavesIni::TChave TChavesIni::LISTA[] = {
+    // Database section: read only.
+    {Banco, "LocRem", &TConfig::FLocRem, true, Nunca},
+    {Banco, "Servidor", &TConfig::FServidor, true, Nunca},
+    {Banco, "Protocolo", &TConfig::FProtocolo, true, Nunca},
+    {Banco, "CaminhoBanco", &TConfig::FCaminhoBanco, true, Nunca},
+    {Banco, "Usuario", &TConfig::FUsuario, true, Nunca},
+    {Banco, "Senha", &TConfig::FSenha, true, Nunca},
+    {Banco, "Filial", &TConfig::FFilial, true, Nunca},
+    // Gadget section: written always, also when empty ...
+    {Gadget, "SempreVisivel", &TConfig::FSempreVisivel, true, Sempre},
+    {Gadget, "Transparencia", &TConfig::FTransparencia, true, Sempre},
+    {Gadget, "Empresa", &TConfig::FEmpresa, true, Sempre},
+    {Gadget, "AtualizaDados", &TConfig::FAtualizaDados, true, Sempre},
+    {Gadget, "PosX", &TConfig::FPosX, true, Sempre},
+    {Gadget, "PosY", &TConfig::FPosY, true, Sempre},
+    {Gadget, "IniWindows", &TConfig::FIniWindows, false, Sempre},
+    // ... only when not empty (an empty field leaves the key in the file) ...
+    {Gadget, "TipoDeLucro", &TConfig::FTipoDeLucro, true, SeNaoVazio},
+    {Gadget, "Listar", &TConfig::FListar, true, SeNaoVazio},
+    {Gadget, "Faturados", &TConfig::FFaturados, true, SeNaoVazio},
+    {Gadget, "ContasCaixa", &TConfig::FContas, false, SeNaoVazio}, // loaded by RetornaContasCaixa
+    {Gadget, "Margem", &TConfig::FMargem, true, SeNaoVazio},
+    {Gadget, "Meta", &TConfig::FMeta, true, SeNaoVazio},
+    {Gadget, "HoraIniExp", &TConfig::FHoraIniExp, true, SeNaoVazio},
+    {Gadget, "HoraFimExp", &TConfig::FHoraFimExp, true, SeNaoVazio},
+    {Gadget, "Devolucoes", &TConfig::FDevolucoes, true, SeNaoVazio},
+    {Gadget, "Trocas", &TConfig::FTrocas, true, SeNaoVazio},
+    {Gadget, "Pedidos", &TConfig::FPedidos, true, SeNaoVazio},
+    {Gadget, "TiposPedido", &TConfig::FTiposPedido, true, SeNaoVazio},
+    {Gadget, "TipoVenda", &TConfig::FTipoVenda, true, SeNaoVazio},
+    {Gadget, "FiltroData", &TConfig::FFiltroData, true, SeNaoVazio},
+    {Gadget, "DataInicial", &TConfig::FDataInicial, true, SeNaoVazio},
+    {Gadget, "DataFinal", &TConfig::FDataFinal, true, SeNaoVazio},
+    {Gadget, "Periodo", &TConfig::FPeriodo, true, SeNaoVazio},
+    {Gadget, "MostraPedidos", &TConfig::FMostraPedidos, true, SeNaoVazio},
+    {Gadget, "PedidosImportados", &TConfig::FPedidosImportados, true, SeNaoVazio},
+    // ... and always, last.
+    {Gadget, "Modo", &TConfig::FModo, true, Sempre},
+    {Gadget, "GadGet", nullptr, false, Sempre}, // the application title, empty in this program
+};
+
 TConfig::TConfig(const QString& secao) : FSecao(secao) {}
 
 void TConfig::CarregarIni() {
     const QString caminho = CaminhoArqIni();
     const TArquivoIni ini = TArquivoIni::Carregar(caminho);
-    auto ler = [&ini](const QString& secao, const char* chave) {
-        return ini.LerString(secao, QString::fromLatin1(chave));
+    // Every key read has an empty default: a missing key empties its field.
+    auto ler = [&](TChavesIni::TSecao secao, const QString& nomeSecao) {
+        for (const auto& c : TChavesIni::LISTA)
+            if (c.secao == secao && c.lida)
+                this->*c.campo = ini.LerString(nomeSecao, QString::fromLatin1(c.chave));
     };
-
-    FLocRem = ler(SECAO_CONFIG_ARQINI, "LocRem");
-    FServidor = ler(SECAO_CONFIG_ARQINI, "Servidor");
-    FProtocolo = ler(SECAO_CONFIG_ARQINI, "Protocolo");
-    FCaminhoBanco = ler(SECAO_CONFIG_ARQINI, "CaminhoBanco");
-    FUsuario = ler(SECAO_CONFIG_ARQINI, "Usuario");
-    FSenha = ler(SECAO_CONFIG_ARQINI, "Senha");
-    FFilial = ler(SECAO_CONFIG_ARQINI, "Filial");
-
+    ler(TChavesIni::Banco, SECAO_CONFIG_ARQINI);
     if (FSecao.isEmpty())
-        return;
-
-    FSempreVisivel = ler(FSecao, "SempreVisivel");
-    FTransparencia = ler(FSecao, "Transparencia");
-    FEmpresa = ler(FSecao, "Empresa");
-    FAtualizaDados = ler(FSecao, "AtualizaDados");
-    FPosX = ler(FSecao, "PosX");
-    FPosY = ler(FSecao, "PosY");
-    FTipoDeLucro = ler(FSecao, "TipoDeLucro");
-    FListar = ler(FSecao, "Listar");
-    FFaturados = ler(FSecao, "Faturados");
-    FMargem = ler(FSecao, "Margem");
-    FMeta = ler(FSecao, "Meta");
-    FHoraIniExp = ler(FSecao, "HoraIniExp");
-    FHoraFimExp = ler(FSecao, "HoraFimExp");
-    FDevolucoes = ler(FSecao, "Devolucoes");
-    FTrocas = ler(FSecao, "Trocas");
-    FPedidos = ler(FSecao, "Pedidos");
-    FTiposPedido = ler(FSecao, "TiposPedido");
-    FModo = ler(FSecao, "Modo");
-    FFiltroData = ler(FSecao, "FiltroData");
-    FTipoVenda = ler(FSecao, "TipoVenda");
-    FDataInicial = ler(FSecao, "DataInicial");
-    FDataFinal = ler(FSecao, "DataFinal");
-    FPeriodo = ler(FSecao, "Periodo");
-    FMostraPedidos = ler(FSecao, "MostraPedidos");
-    FPedidosImportados = ler(FSecao, "PedidosImportados");
+        return; // without a section name, the database section is all
+    ler(TChavesIni::Gadget, FSecao);
 
     if (FSecao == SECAO_CONTA_CAIXA) {
         QByteArray ignorado;
@@ -169,7 +185,7 @@ QString TConfig::RetornaContasCaixa() const {
         throw std::runtime_error("Unable to read " +
                                  std::string(c.constData(), static_cast<size_t>(c.size())));
     }
-    return ContasCaixaDoTexto(DecodificarTextoIni(bytes));
+    return ContasCaixaDoTexto(DecodificarUtf8OuWindows1252(bytes));
 }
 
 void TConfig::InstanciaVariaveis(const QString& codigoGadget) {
@@ -206,7 +222,7 @@ void TConfig::InstanciaVariaveis(const QString& codigoGadget) {
 
         // 3. The period dates, whatever they held before.
         bool inteiro = false;
-        int periodo = SemBrancos(FPeriodo).toInt(&inteiro, 10);
+        int periodo = ConverteInteiro(FPeriodo, &inteiro);
         if (!inteiro) { // not a whole number: treated as "0"
             FPeriodo = QStringLiteral("0");
             periodo = 0;
@@ -254,46 +270,21 @@ void TConfig::SalvarIni() {
         return; // no gadget section: nothing of ours to write
 
     std::vector<std::pair<QString, QString>> chaves;
-    auto sempre = [&chaves](const char* chave, const QString& valor) {
-        chaves.emplace_back(QString::fromLatin1(chave), valor);
-    };
-    auto seNaoVazio = [&chaves](const char* chave, const QString& valor) {
-        if (!valor.isEmpty())
-            chaves.emplace_back(QString::fromLatin1(chave), valor);
-    };
-
-    sempre("SempreVisivel", FSempreVisivel);
-    sempre("Transparencia", FTransparencia);
-    sempre("Empresa", FEmpresa);
-    sempre("AtualizaDados", FAtualizaDados);
-    sempre("PosX", FPosX);
-    sempre("PosY", FPosY);
-    sempre("IniWindows", FIniWindows);
-
-    seNaoVazio("TipoDeLucro", FTipoDeLucro);
-    seNaoVazio("Listar", FListar);
-    seNaoVazio("Faturados", FFaturados);
-    seNaoVazio("ContasCaixa", FContas);
-    seNaoVazio("Margem", FMargem);
-    seNaoVazio("Meta", FMeta);
-    seNaoVazio("HoraIniExp", FHoraIniExp);
-    seNaoVazio("HoraFimExp", FHoraFimExp);
-    seNaoVazio("Devolucoes", FDevolucoes);
-    seNaoVazio("Trocas", FTrocas);
-    seNaoVazio("Pedidos", FPedidos);
-    seNaoVazio("TiposPedido", FTiposPedido);
-    seNaoVazio("TipoVenda", FTipoVenda);
-    seNaoVazio("FiltroData", FFiltroData);
-    seNaoVazio("DataInicial", FDataInicial);
-    seNaoVazio("DataFinal", FDataFinal);
-    seNaoVazio("Periodo", FPeriodo);
-    seNaoVazio("MostraPedidos", FMostraPedidos);
-    seNaoVazio("PedidosImportados", FPedidosImportados);
-
-    sempre("Modo", FModo);
-    sempre("GadGet", QString()); // the application title, empty in this program
-
+    for (const auto& c : TChavesIni::LISTA) {
+        if (c.secao != TChavesIni::Gadget || c.gravacao == TChavesIni::Nunca)
+            continue;
+        const QString valor = c.campo ? this->*c.campo : QString();
+        if (c.gravacao == TChavesIni::SeNaoVazio && valor.isEmpty())
+            continue;
+        chaves.emplace_back(QString::fromLatin1(c.chave), valor);
+    }
     GravarStringsIni(CaminhoArqIni(), FSecao, chaves);
+}
+
+TConfig CarregarConfigBanco() {
+    TConfig config;
+    config.CarregarIni();
+    return config;
 }
 
 QString RetornaPrimeiroDiaMes() {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings object: every setting of the gadget as text, loaded from the
-// INI file, completed with per-gadget defaults and written back.
+// INI file, completed with per-gadget defaults and written back. One table of
+// INI keys (TConfig.cpp) drives both the load and the save.
 
 #include <QString>
 
@@ -37,11 +38,16 @@ public:
 #undef TCONFIG_PROPRIEDADE
 
 private:
+    friend struct TChavesIni; // the table of INI keys, over the fields below
     QString FSecao;
 #define TCONFIG_CAMPO(n) QString F##n;
     TCONFIG_CAMPOS(TCONFIG_CAMPO)
 #undef TCONFIG_CAMPO
 };
+
+// A settings object without a section, loaded now: the database settings as
+// the INI file holds them at this moment (every call reads the file again).
+TConfig CarregarConfigBanco();
 
 // First and last day of the current month (per the settable clock), in the
 // short date format.

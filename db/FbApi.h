@@ -1,10 +1,10 @@
 #pragma once
 // Small helpers over the Firebird client interface: the master interface, a
-// status object that disposes of itself, and an owning pointer that releases
-// a reference-counted interface on every path.
-#include <firebird/Interface.h>
+// status object that disposes of itself, and (FbRef.h) an owning pointer that
+// releases a reference-counted interface on every path.
+#include "db/FbRef.h"
 
-#include <utility>
+#include <firebird/Interface.h>
 
 namespace fb {
 
@@ -38,44 +38,6 @@ public:
 private:
     Firebird::IStatus* FStatus;
     Firebird::CheckStatusWrapper FWrapper;
-};
-
-// Owns one reference to an interface and releases it (or disposes of it).
-template <typename T>
-class Ref {
-public:
-    Ref() = default;
-    explicit Ref(T* p) : FPtr(p) {}
-    ~Ref() { reset(); }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    Ref(Ref&& o) noexcept : FPtr(std::exchange(o.FPtr, nullptr)) {}
-    Ref& operator=(Ref&& o) noexcept {
-        if (this != &o) {
-            reset();
-            FPtr = std::exchange(o.FPtr, nullptr);
-        }
-        return *this;
-    }
-
-    T* get() const { return FPtr; }
-    T* operator->() const { return FPtr; }
-    explicit operator bool() const { return FPtr != nullptr; }
-    void reset(T* p = nullptr) {
-        if (FPtr) {
-            if constexpr (requires(T* t) { t->release(); })
-                FPtr->release();
-            else
-                FPtr->dispose();  // disposable helpers (IXpbBuilder)
-        }
-        FPtr = p;
-    }
-    // Gives up ownership without releasing (after a call that released it, such
-    // as a successful commit, rollback, detach, free or close).
-    T* forget() { return std::exchange(FPtr, nullptr); }
-
-private:
-    T* FPtr = nullptr;
 };
 
 }  // namespace fb

@@ -1,24 +1,18 @@
-#include "config/TConfig.h"
-#include "db/TConexao.h"
 #include "db/TBancoDados.h"
+#include "db/TConexao.h"
 #include "db/TQuery.h"
 
 #include <memory>
 
-QString NomeFilial(const QString& codigo) {
+QString NomeFilial(const TParametrosConexao& parametros, const QString& codigo) {
     QString resultado;
     // Declared in reverse order of release: the query goes first, then the
-    // connection (which detaches), then the settings - also when an error
-    // leaves this function.
-    std::unique_ptr<TConfig> config;
+    // connection (which detaches) - also when an error leaves this function.
     std::unique_ptr<TConexao> conexao;
     std::unique_ptr<TQuery> qry;
 
-    config = std::make_unique<TConfig>();
-    config->CarregarIni();
     conexao = std::make_unique<TConexao>();
-    conexao->setConfiguracao(config->LocRem(), config->Protocolo(), config->Servidor(), config->CaminhoBanco(),
-                             config->Usuario(), config->Senha());
+    conexao->setConfiguracao(parametros);
     conexao->conectarBanco();
 
     qry = std::make_unique<TQuery>(conexao->getBancoDados(), conexao->getTransaction());

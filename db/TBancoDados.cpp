@@ -4,6 +4,7 @@
 #include "db/FbApi.h"
 
 #include <QFile>
+#include <utility>
 #include <vector>
 
 using namespace Firebird;
@@ -68,14 +69,11 @@ void TBancoDados::Open() {
 
     fb::Ref<IProvider> prov(fb::master()->getDispatcher());
     const QByteArray nome = QFile::encodeName(FDatabaseName);
-    IAttachment* att = prov->attachDatabase(&st, nome.constData(), dpbLen, dpbBuf);
-    if (st.failed()) {
-        if (att) att->release();
-        fb::Lancar(st.get(), false);
-    }
-    FHandle = att;
+    fb::Ref<IAttachment> att(prov->attachDatabase(&st, nome.constData(), dpbLen, dpbBuf));
+    if (st.failed()) fb::Lancar(st.get(), false);
+    FHandle = std::move(att);
     FPerdida = false;
-    FDBSQLDialect = DialetoDoBanco(att);
+    FDBSQLDialect = DialetoDoBanco(FHandle.get());
     FSQLDialect = FDBSQLDialect < 3 ? FDBSQLDialect : 3;
 }
 
@@ -85,14 +83,16 @@ void TBancoDados::Close() {
     if (!FHandle) return;
     fb::Status st;
     FHandle->detach(&st);
-    if (st.failed()) FHandle->release();  // a lost connection cannot detach; drop the handle
-    FHandle = nullptr;
+    if (st.failed())
+        FHandle.reset();  // a lost connection cannot detach; drop the handle
+    else
+        FHandle.forget();  // released by the detach
     FPerdida = false;
     FSQLDialect = 3;
     FDBSQLDialect = 3;
 }
 
-bool TBancoDados::Connected() const { return FHandle != nullptr && !FPerdida; }
+bool TBancoDados::Connected() const { return FHandle && !FPerdida; }
 
 // ---------------------------------------------------------------------------
 
@@ -110,9 +110,8 @@ void TTransacao::StartTransaction() {
     if (!FDefaultDatabase || !FDefaultDatabase->Handle())
         throw TErroBanco("A transação não tem um banco de dados conectado.");
     fb::Status st;
-    ITransaction* t = FDefaultDatabase->Handle()->startTransaction(&st, sizeof TPB_LEITURA, TPB_LEITURA);
+    fb::Ref<ITransaction> t(FDefaultDatabase->Handle()->startTransaction(&st, sizeof TPB_LEITURA, TPB_LEITURA));
     if (st.failed()) {
-        if (t) t->release();
         try {
             fb::Lancar(st.get());
         } catch (const TConexaoPerdida&) {
@@ -120,7 +119,7 @@ void TTransacao::StartTransaction() {
             throw;
         }
     }
-    FHandle = t;
+    FHandle = std::move(t);
 }
 
 void TTransacao::Notificar() {
@@ -132,6 +131,8 @@ void TTransacao::Rollback() {
     if (!FHandle) return;
     fb::Status st;
     FHandle->rollback(&st);
-    if (st.failed()) FHandle->release();
-    FHandle = nullptr;
+    if (st.failed())
+        FHandle.reset();  // the handle is dropped all the same
+    else
+        FHandle.forget();  // released by the rollback
 }

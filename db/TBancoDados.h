@@ -1,6 +1,8 @@
 #pragma once
 // The attachment object and the transaction object of a connection: thin
 // owners of the client library's IAttachment and ITransaction.
+#include "db/FbRef.h"
+
 #include <QString>
 #include <QStringList>
 #include <set>
@@ -55,7 +57,7 @@ public:
     int SQLDialect() const { return FSQLDialect; }
     int DBSQLDialect() const { return FDBSQLDialect; }
 
-    Firebird::IAttachment* Handle() const { return FHandle; }
+    Firebird::IAttachment* Handle() const { return FHandle.get(); }
     // Called when an operation on this attachment reported a lost connection.
     void MarcarConexaoPerdida() { FPerdida = true; }
 
@@ -67,7 +69,7 @@ private:
     QStringList FParams;
     bool FLoginPrompt = true;
     TTransacao* FDefaultTransaction = nullptr;
-    Firebird::IAttachment* FHandle = nullptr;
+    fb::Ref<Firebird::IAttachment> FHandle;
     int FSQLDialect = 3;
     int FDBSQLDialect = 3;
     bool FPerdida = false;
@@ -90,8 +92,8 @@ public:
     void StartTransaction();
     // Rolls back; the handle is dropped even when the rollback fails.
     void Rollback();
-    bool InTransaction() const { return FHandle != nullptr; }
-    Firebird::ITransaction* Handle() const { return FHandle; }
+    bool InTransaction() const { return static_cast<bool>(FHandle); }
+    Firebird::ITransaction* Handle() const { return FHandle.get(); }
 
     void Registrar(TUsuarioConexao* u) { FUsuarios.insert(u); }
     void Desregistrar(TUsuarioConexao* u) { FUsuarios.erase(u); }
@@ -99,6 +101,6 @@ public:
 private:
     void Notificar();
     TBancoDados* FDefaultDatabase = nullptr;
-    Firebird::ITransaction* FHandle = nullptr;
+    fb::Ref<Firebird::ITransaction> FHandle;
     std::set<TUsuarioConexao*> FUsuarios;
 };

@@ -42,6 +42,10 @@ void TConexao::setConfiguracao(const QString& LocRem, const QString& Protocolo, 
     FSenha = Senha;
 }
 
+void TConexao::setConfiguracao(const TParametrosConexao& p) {
+    setConfiguracao(p.LocRem, p.Protocolo, p.Servidor, p.CaminhoBanco, p.Usuario, p.Senha);
+}
+
 // Why "localhost:" and not the bare path: the client library hands a name to
 // its providers in the order of `Providers` in firebird.conf (by default
 // Remote, Engine12, Loopback). Remote takes only names that carry a server

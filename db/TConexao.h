@@ -14,6 +14,8 @@
 // part of that loopback name, "localhost" when unset (for example
 // "localhost/3051" for another port). Set but empty, no server is tried and a
 // local database always opens with the embedded engine.
+#include "db/TParametrosConexao.h"
+
 #include <memory>
 #include <QString>
 
@@ -29,6 +31,7 @@ public:
 
     void setConfiguracao(const QString& LocRem, const QString& Protocolo, const QString& Servidor,
                          const QString& CaminhoBanco, const QString& Usuario, const QString& Senha);
+    void setConfiguracao(const TParametrosConexao& parametros);
     // (Re)connects with the stored settings and starts the transaction. Attach
     // failures are retried (three attempts, one second apart); the last one is
     // raised as std::runtime_error with the client library's text. A local
@@ -89,5 +92,6 @@ private:
 };
 
 // Name of the branch `codigo`, read with a short-lived connection of its own
-// made from the INI file's database settings; empty when there is no such row.
-QString NomeFilial(const QString& codigo);
+// made from `parametros`; empty when there is no such row. The connection is
+// gone when this returns, also when it raises.
+QString NomeFilial(const TParametrosConexao& parametros, const QString& codigo);

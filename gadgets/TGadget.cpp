@@ -18,15 +18,6 @@
 #include <cmath>
 #include <stdexcept>
 
-int LeInteiro(const QString& texto) {
-    bool ok = false;
-    const int valor = texto.toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(
-            QStringLiteral("'%1' não é um valor inteiro válido").arg(texto).toStdString());
-    return valor;
-}
-
 int ArredondaPar(double valor) {
     const double base = std::floor(valor);
     const double resto = valor - base;
@@ -255,7 +246,7 @@ void TGadget::RFecharMouseLeave(QObject*) {
     int transparencia = 100;
     if (FConfig) {
         bool ok = false;
-        const int valor = FConfig->Transparencia().toInt(&ok);
+        const int valor = ConverteInteiro(FConfig->Transparencia(), &ok);
         if (ok) transparencia = valor;
     }
     DefineOpacidadeVisoes(transparencia / 100.0);

@@ -2,6 +2,7 @@
 // The frame every desktop gadget is built on: the frame rectangle on the host
 // window, the menu strip with its six buttons, hover opacity, dragging and
 // saving the position, closing, and placing dialogs over the gadget.
+#include "config/Numeros.h"
 #include "gadgets/Elementos.h"
 
 #include <QObject>
@@ -146,8 +147,5 @@ private:
     bool FPonteiroSobre = false;
 };
 
-// Reads `texto` as a whole number as the settings hold them; raises
-// std::runtime_error naming the text when it is not one.
-int LeInteiro(const QString& texto);
 // Rounds to the nearest whole number, a half going to the even neighbour.
 int ArredondaPar(double valor);

@@ -1,6 +1,7 @@
 #include "ranking/Conversoes.h"
 
 #include "config/Datas.h"
+#include "config/Numeros.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -24,7 +25,7 @@ bool SoDigitos(const QString& s, qsizetype min, qsizetype max) {
 
 int TextoParaInteiro(const QString& nomeConfig, const QString& texto) {
     bool ok = false;
-    const int valor = texto.trimmed().toInt(&ok, 10);
+    const int valor = ConverteInteiro(texto, &ok);
     if (!ok) Falha(texto, QStringLiteral("um valor inteiro válido"), nomeConfig);
     return valor;
 }

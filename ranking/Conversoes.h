@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-// A whole number in decimal ("2", "-1", surrounding blanks allowed).
+// A whole number by the settings' one rule (config/Numeros.h): "2", " -1 ".
 // Anything else raises std::invalid_argument.
 int TextoParaInteiro(const QString& nomeConfig, const QString& texto);
 

@@ -173,7 +173,10 @@ void TABCVendedores::ExecutaAtualizacao(QObject* Sender) {
     lblPeriodMin->setText(config.DataInicial() + QStringLiteral(" a ") + config.DataFinal());
 
     if (!config.Empresa().isEmpty()) {
-        lblFilialMin->setText(NomeFilial(config.Empresa()));
+        const TConfig ini = CarregarConfigBanco(); // the database section as the file holds it now
+        const TParametrosConexao banco{ini.LocRem(),       ini.Protocolo(), ini.Servidor(),
+                                       ini.CaminhoBanco(), ini.Usuario(),   ini.Senha()};
+        lblFilialMin->setText(NomeFilial(banco, config.Empresa()));
         lblFilialMax->setText(lblFilialMin->text());
     } else {
         lblFilialMin->setText(TODAS_FILIAIS);

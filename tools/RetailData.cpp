@@ -1,4 +1,4 @@
-#include "db/TextoBanco.h"
+#include "config/Windows1252.h"
 #include "tools/FbSessao.h"
 #include "tools/RetailGerador.h"
 #include "tools/RetailSchema.h"
@@ -44,7 +44,7 @@ double Arred(double v, int casas) {
     return std::round(v * f) / f;
 }
 
-QByteArray W(const char* utf8) { return ParaWindows1252(QString::fromUtf8(utf8)); }
+QByteArray W(const char* utf8) { return CodificarWindows1252(QString::fromUtf8(utf8)); }
 QByteArray Num(int v, int digitos) { return QByteArray::number(v).rightJustified(digitos, '0'); }
 
 struct TFilial {

@@ -2,6 +2,7 @@
 // the writing rules as a table of files before and after, byte for byte, and
 // the atomic replacement (permissions, links, refusals that change nothing).
 #include "config/IniFile.h"
+#include "config/Windows1252.h"
 
 #include "tests/config/UtilConfig.h"
 

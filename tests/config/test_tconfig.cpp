@@ -438,6 +438,29 @@ TEST_F(ConfigTeste, SemSecaoNuncaLeNemGravaASecaoDoGadget) {
     EXPECT_FALSE(Existe(outro));
 }
 
+// The database settings as the file holds them at each call: another program
+// may change the file between two calls.
+TEST_F(ConfigTeste, CarregarConfigBancoLeOArquivoComoEstaAgora) {
+    Escrever(FCaminho, kArquivoCompleto);
+    const TConfig antes = CarregarConfigBanco();
+    EXPECT_EQ(antes.Secao(), "");
+    EXPECT_EQ(antes.LocRem(), "R");
+    EXPECT_EQ(antes.Servidor(), "srv");
+    EXPECT_EQ(antes.CaminhoBanco(), "/dados/loja.fdb");
+    EXPECT_EQ(antes.Senha(), "masterkey");
+    EXPECT_EQ(antes.Empresa(), ""); // the gadget section is not read
+
+    Escrever(FCaminho, "[Configuracoes]\nLocRem=L\nCaminhoBanco=/outra/loja.fdb\n");
+    const TConfig depois = CarregarConfigBanco();
+    EXPECT_EQ(depois.LocRem(), "L");
+    EXPECT_EQ(depois.CaminhoBanco(), "/outra/loja.fdb");
+    EXPECT_EQ(depois.Servidor(), ""); // a key gone from the file is gone here too
+
+    DefinirCaminhoArqIni(FPasta + "/ausente.ini");
+    for (const auto& [nome, valor] : LerCampos(CarregarConfigBanco()))
+        EXPECT_EQ(valor, "") << nome;
+}
+
 // ------------------------------------------------------------------ SalvarIni, byte for byte
 
 // Start-up: construct, load, defaults for "GCV", save.

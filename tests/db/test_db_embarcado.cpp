@@ -2,6 +2,7 @@
 #include "BancoTeste.h"
 
 #include "config/ConfigPath.h"
+#include "config/TConfig.h"
 #include "db/ErroBanco.h"
 #include "db/TBancoDados.h"
 #include "db/TConexao.h"
@@ -345,13 +346,22 @@ TEST(ConexaoFalha, ConsultaSobreviveAConexao) {
 
 // --- the branch-name lookup with its own connection --------------------------
 
-TEST_F(Embarcado, NomeFilialLeOArquivoDeConfiguracao) {
+TEST_F(Embarcado, NomeFilialComConexaoPropria) {
+    const TParametrosConexao banco{"L", "", "", *caminho, "SYSDBA", "masterkey"};
+    EXPECT_EQ(NomeFilial(banco, "02"), QString::fromUtf8("FILIAL SÃO JOSÉ"));
+    EXPECT_EQ(NomeFilial(banco, "99"), "");
+    EXPECT_EQ(NomeFilial(banco, ""), "");
+}
+
+// As the ranking gadget calls it: with the database settings of the INI file.
+TEST_F(Embarcado, NomeFilialComOsParametrosDoArquivo) {
     const QString ini = bancoteste::PastaNova("db-nomefilial") + "/ConfigGadGet.Ini";
     retail::EscreverIni(ini, *caminho);
     DefinirCaminhoArqIni(ini);
-    EXPECT_EQ(NomeFilial("02"), QString::fromUtf8("FILIAL SÃO JOSÉ"));
-    EXPECT_EQ(NomeFilial("99"), "");
-    EXPECT_EQ(NomeFilial(""), "");
+    const TConfig cfg = CarregarConfigBanco();
+    const TParametrosConexao banco{cfg.LocRem(), cfg.Protocolo(), cfg.Servidor(), cfg.CaminhoBanco(), cfg.Usuario(),
+                                   cfg.Senha()};
+    EXPECT_EQ(NomeFilial(banco, "02"), QString::fromUtf8("FILIAL SÃO JOSÉ"));
     DefinirCaminhoArqIni(QString());
 }
 

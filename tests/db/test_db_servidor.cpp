@@ -4,7 +4,6 @@
 // it must have let it go.
 #include "BancoTeste.h"
 
-#include "config/ConfigPath.h"
 #include "db/ErroBanco.h"
 #include "db/TBancoDados.h"
 #include "db/TConexao.h"
@@ -13,8 +12,6 @@
 #include "tools/RetailGerador.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTextStream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,17 +57,9 @@ TEST_F(Servidor, ConectaPeloTcpComOUsuarioDeTeste) {
 }
 
 TEST_F(Servidor, NomeFilialNaoDeixaAnexoParaTras) {
-    const QString ini = bancoteste::PastaNova("db-servidor-ini") + "/ConfigGadGet.Ini";
-    {
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QTextStream(&f) << "[Configuracoes]\nLocRem=R\nProtocolo=0\nServidor=" << servidor << "\nCaminhoBanco=" << caminho
-                        << "\nUsuario=" << usuario << "\nSenha=" << senha << "\n";
-    }
-    DefinirCaminhoArqIni(ini);
-    EXPECT_EQ(NomeFilial("02"), QString::fromUtf8("FILIAL SÃO JOSÉ"));
-    EXPECT_EQ(NomeFilial("42"), "");
-    DefinirCaminhoArqIni(QString());
+    const TParametrosConexao banco{"R", "0", servidor, caminho, usuario, senha};
+    EXPECT_EQ(NomeFilial(banco, "02"), QString::fromUtf8("FILIAL SÃO JOSÉ"));
+    EXPECT_EQ(NomeFilial(banco, "42"), "");
 
     // From another attachment: no other attachment of the test user remains.
     TConexao con;
@@ -85,21 +74,12 @@ TEST_F(Servidor, NomeFilialComErroDeConsultaTambemDesanexa) {
     // A database without the branch table: the lookup attaches, fails on the
     // statement, and must still detach before the error reaches the caller.
     const QString semFiliais = bancoteste::CriarTipos("db-servidor-semfiliais");
-    const QString ini = bancoteste::PastaNova("db-servidor-ini2") + "/ConfigGadGet.Ini";
-    {
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QTextStream(&f) << "[Configuracoes]\nLocRem=R\nProtocolo=0\nServidor=" << servidor << "\nCaminhoBanco=" << semFiliais
-                        << "\nUsuario=" << usuario << "\nSenha=" << senha << "\n";
-    }
-    DefinirCaminhoArqIni(ini);
     try {
-        NomeFilial("01");
+        NomeFilial({"R", "0", servidor, semFiliais, usuario, senha}, "01");
         ADD_FAILURE() << "no error";
     } catch (const TErroBanco& e) {
         EXPECT_NE(std::string(e.what()).find("FILIAIS"), std::string::npos) << e.what();
     }
-    DefinirCaminhoArqIni(QString());
     TConexao con;
     con.setConfiguracao("R", "0", servidor, semFiliais, usuario, senha);
     ASSERT_TRUE(con.conectarBanco());

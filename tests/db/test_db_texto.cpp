@@ -21,6 +21,10 @@ TEST_P(NomeBanco, SegueATabelaDeFormas) {
     TConexao con;
     con.setConfiguracao(c.locRem, c.protocolo, c.servidor, c.caminho, "SYSDBA", "x");
     EXPECT_EQ(con.NomeBanco(), QString::fromUtf8(c.esperado));
+    // The same settings as one struct, in the same order.
+    TConexao porStruct;
+    porStruct.setConfiguracao(TParametrosConexao{c.locRem, c.protocolo, c.servidor, c.caminho, "SYSDBA", "x"});
+    EXPECT_EQ(porStruct.NomeBanco(), QString::fromUtf8(c.esperado));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,6 +90,19 @@ TEST(TextoBanco, Utf8ValidoOuWindows1252) {
 TEST(TextoBanco, CodificaEmWindows1252QuandoCabe) {
     EXPECT_EQ(CodificarTextoBanco(QString::fromUtf8("SÃO JOSÉ €")), QByteArray("S\xC3O JOS\xC9 \x80"));
     EXPECT_EQ(CodificarTextoBanco(QString::fromUtf8("ŁÓDŹ")), QString::fromUtf8("ŁÓDŹ").toUtf8());
+    EXPECT_EQ(CodificarTextoBanco(QString::fromUtf8("a😀")), QString::fromUtf8("a😀").toUtf8());
+}
+
+// A value read from a Windows-1252 column goes back as the same bytes when it
+// is bound as a parameter, so "WHERE X = :valor" finds the row it came from -
+// also with the five bytes Windows-1252 leaves undefined.
+TEST(TextoBanco, ValorLidoVoltaComOsMesmosBytes) {
+    for (int b = 0x80; b < 0x100; ++b) {
+        const QByteArray bytes = QByteArray("X") + char(b);  // never valid UTF-8
+        EXPECT_EQ(CodificarTextoBanco(DecodificarTextoBanco(bytes)), bytes) << b;
+    }
+    const QByteArray utf8("CONCEI\xC3\x87\xC3\x83O");
+    EXPECT_EQ(DecodificarTextoBanco(utf8), QString::fromUtf8("CONCEIÇÃO"));
 }
 
 TEST(ErroBanco, ReconheceConexaoPerdida) {

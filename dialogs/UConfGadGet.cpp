@@ -284,7 +284,7 @@ void TFrmConfiguracao::AbreQueryBusca() {
 }
 
 void TFrmConfiguracao::CarregaEmpresas() {
-    const auto leitura = Inic->Conexao()->IniciarLeitura();
+    const auto leitura = ggtABCVend->getConexao()->IniciarLeitura();
     AbreQueryBusca();
     ppbEmpresas->clear();
     ppbEmpresas->addItem(TEXTO_TODAS_FILIAIS, QString());
@@ -297,7 +297,7 @@ void TFrmConfiguracao::CarregaEmpresas() {
 }
 
 bool TFrmConfiguracao::FilialListada(const QString& codigo) {
-    const auto leitura = Inic->Conexao()->IniciarLeitura();
+    const auto leitura = ggtABCVend->getConexao()->IniciarLeitura();
     if (!qryBusca->Active()) AbreQueryBusca();
     for (qryBusca->First(); !qryBusca->Eof(); qryBusca->Next())
         if (qryBusca->FieldAsString(QStringLiteral("CODEMPRESA")) == codigo) return true;

@@ -4,6 +4,7 @@
 #include "assets/Recursos.h"
 #include "dialogs/BotaoClaro.h"
 #include "dialogs/FontesDialogos.h"
+#include "dialogs/JanelaDialogo.h"
 #include "gadgets/TGadget.h"
 #include "gadgets/TStyleBook.h"
 
@@ -12,9 +13,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-// Q_INIT_RESOURCE must be used outside any namespace.
-static void RegistrarRecursoSobre() { Q_INIT_RESOURCE(dialogs); }
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -59,22 +57,10 @@ QLabel* NovaImagem(QWidget* pai, const QString& nome, const QString& arquivo, co
     return imagem;
 }
 
-QString LeFolhaEstilo(const QString& caminho) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(arquivo.readAll());
-}
-
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
-    RegistrarRecursoSobre();
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(380, 204);
-    setModal(true);
+    PreparaJanelaDialogo(this, QStringLiteral("frmAbout"), QStringLiteral("About"), QSize(380, 204));
 
     Rectangle1 = new TFundoSobre(this);
     Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
@@ -115,9 +101,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     imgLogo = NovaImagem(Rectangle1, QStringLiteral("imgLogo"), QStringLiteral("logo_fabricante.svg"),
                          QRect(320, 176, 53, 17));
 
-    StyleBook1 = new TStyleBook(QStringLiteral("StyleBook1"),
-                                LeFolhaEstilo(QStringLiteral(":/dialogs/estilos/sobre.qss")), this);
-    setStyleSheet(StyleBook1->FolhaEstilo());
+    StyleBook1 = AplicaEstiloDialogo(this, QStringLiteral(":/dialogs/estilos/sobre.qss"));
 
     connect(btnOk, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnOkClick(btnOk); }); });
 }

@@ -7,6 +7,7 @@
 #include "db/TConexao.h"
 #include "db/TQuery.h"
 #include "dialogs/FontesDialogos.h"
+#include "dialogs/JanelaDialogo.h"
 #include "gadgets/TStyleBook.h"
 #include "ranking/TABCVendedores.h"
 
@@ -22,8 +23,6 @@
 #include <QTabWidget>
 #include <stdexcept>
 
-// Q_INIT_RESOURCE must be used outside any namespace.
-static void RegistrarRecursoDialogos() { Q_INIT_RESOURCE(dialogs); }
 
 TFrmConfiguracao* FrmConfiguracao = nullptr;
 TABCVendedores* ggtABCVend = nullptr;
@@ -65,12 +64,6 @@ const QString SQL_FILIAIS_2 = QStringLiteral("WHERE FILIALATIVA <> 'N'  ");
 const QString TEXTO_MENSAGEM = QStringLiteral(
     "Os pedidos gravados somente serão considerados se o sistema estiver configurado para "
     "\"baixar estoque ao gravar PDV\".");
-
-QString LeFolhaEstilo(const QString& caminho) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(arquivo.readAll());
-}
 
 QLabel* NovoLabel(QWidget* pai, const QString& nome, const QString& texto, const QRect& lugar,
                   const QFont& fonte) {
@@ -132,13 +125,7 @@ TFrmConfiguracao::~TFrmConfiguracao() {
 }
 
 void TFrmConfiguracao::CriaControles() {
-    RegistrarRecursoDialogos();
-    setObjectName(QStringLiteral("FrmConfiguracao"));
-    setWindowTitle(QStringLiteral("Configurações"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(227, 363);
-    setModal(true);
+    PreparaJanelaDialogo(this, QStringLiteral("FrmConfiguracao"), QStringLiteral("Configurações"), QSize(227, 363));
 
     // Background: a picture stretched over a rectangle a little larger than
     // the window; the picture's panel is drawn where the window is.
@@ -217,9 +204,7 @@ void TFrmConfiguracao::CriaControles() {
         controle->installEventFilter(this);
     }
 
-    StyleBook1 = new TStyleBook(QStringLiteral("StyleBook1"),
-                                LeFolhaEstilo(QStringLiteral(":/dialogs/estilos/configuracao.qss")), this);
-    setStyleSheet(StyleBook1->FolhaEstilo());
+    StyleBook1 = AplicaEstiloDialogo(this, QStringLiteral(":/dialogs/estilos/configuracao.qss"));
 
     connect(btnSalvarConf, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { btnSalvarConfClick(btnSalvarConf); }); });

@@ -1,8 +1,6 @@
 #include "app/CommandLine.h"
 
-#ifndef RANK_VERSAO
-#define RANK_VERSAO "0"
-#endif
+#include "gadgets/TGadget.h"
 
 OpcoesLinhaComando AnalisarLinhaComando(const QStringList& argumentos) {
     OpcoesLinhaComando r;
@@ -75,4 +73,5 @@ QString TextoAjuda(const QString& programa, const QString& arquivoIniPadrao) {
         .arg(programa, arquivoIniPadrao);
 }
 
-QString TextoVersao() { return QStringLiteral("rankvendedores " RANK_VERSAO "\n"); }
+// The gadget's own version, the one its about box shows.
+QString TextoVersao() { return QStringLiteral("rankvendedores ") + VERSAO_GADGET + u'\n'; }

@@ -1,5 +1,6 @@
 #include "app/TInicializacao.h"
 
+#include "desktop/CaixaMensagem.h"
 #include "desktop/ServicosDesktop.h"
 #include "desktop/UFuncoesVariaveis.h"
 #include "config/ConfigPath.h"
@@ -26,13 +27,10 @@ void MostrarMensagem(TTipoMensagem tipo, const QString& texto) {
         g_captura(tipo, texto);
         return;
     }
-    if (tipo == TTipoMensagem::Aviso) {
-        QMessageBox caixa(QMessageBox::Warning, QStringLiteral("Aviso"), texto, QMessageBox::Ok);
-        caixa.exec();
-    } else {
-        QMessageBox caixa(QMessageBox::NoIcon, QString(), texto, QMessageBox::Ok);
-        caixa.exec();
-    }
+    if (tipo == TTipoMensagem::Aviso)
+        MostraCaixaMensagem(QMessageBox::Warning, QStringLiteral("Aviso"), texto);
+    else
+        MostraCaixaMensagem(QMessageBox::NoIcon, QString(), texto);
 }
 
 TInicializacao::TInicializacao(QWidget* form, const QString& secao, const QString& codigo) {

@@ -5,6 +5,8 @@
 #include "app/SinaisDeTermino.h"
 #include "app/TInicializacao.h"
 #include "app/TfrmABCVend.h"
+#include "assets/Recursos.h"
+#include "desktop/DesktopPlatform.h"
 #include "config/ConfigPath.h"
 #include "db/FbApi.h"
 
@@ -46,9 +48,15 @@ int Executar(int argc, char** argv) {
         return 0;
     }
 
-    // The program places its own window, which Wayland does not allow: run
-    // through XWayland unless the user chose a platform.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (antes.relatorio || !antes.arquivoImagem.isEmpty()) {
+        // No window is shown: no display is needed, whatever platform the
+        // environment names.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        // The program places its own window, which Wayland does not allow:
+        // run through XWayland unless the user chose a platform.
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
 
     try {
         QApplication app(argc, argv);
@@ -58,10 +66,15 @@ int Executar(int argc, char** argv) {
             Escrever(stderr, QStringLiteral("%1: %2\nUse --help para ver as opções.\n").arg(programa, opcoes.erro));
             return 2;
         }
-        if (!opcoes.arquivoConfig.isEmpty())
-            DefinirCaminhoArqIni(QFileInfo(opcoes.arquivoConfig).absoluteFilePath());
+        if (!opcoes.arquivoConfig.isEmpty()) {
+            const QString arquivo = QFileInfo(opcoes.arquivoConfig).absoluteFilePath();
+            DefinirCaminhoArqIni(arquivo);
+            // The next logon starts the gadget on the same file.
+            plataforma::DefinirArgumentosInicio({QStringLiteral("--config"), arquivo});
+        }
 
         CarregarFontesTahoma();
+        QApplication::setWindowIcon(ImagemIconePrograma());
 
         if (opcoes.relatorio || !opcoes.arquivoImagem.isEmpty())
             return ExecutarSemJanela(opcoes, stdout, stderr);

@@ -3,6 +3,7 @@
 // XDG autostart entries, the per-user instance lock). Everything that talks
 // to X11, reads XDG locations or calls flock lives behind these functions.
 #include <QString>
+#include <QStringList>
 class QWidget;
 
 // Keeps the top-level window of `janela` above the other windows (acima) or
@@ -25,10 +26,16 @@ QString CaminhoTravaInstancia(const QString& nome);
 
 // Start-at-logon entry: $XDG_CONFIG_HOME/autostart/<nome>.desktop.
 QString CaminhoEntradaAutostart(const QString& nome);
-// The entry's text: Name=<nome>, Exec=<executavel> as one quoted argument.
-QString TextoEntradaAutostart(const QString& nome, const QString& executavel);
+// The entry's text: Name=<nome>, Exec=<executavel> and then each of
+// `argumentos`, every one as a quoted argument.
+QString TextoEntradaAutostart(const QString& nome, const QString& executavel,
+                              const QStringList& argumentos = {});
 // Writes (replacing) the entry; raises std::runtime_error when it cannot.
-void GravarEntradaAutostart(const QString& nome, const QString& executavel);
+void GravarEntradaAutostart(const QString& nome, const QString& executavel, const QStringList& argumentos = {});
+// The options the program must be started with again at the next logon
+// (--config FILE when it was started with it); set once by the program entry.
+void DefinirArgumentosInicio(const QStringList& argumentos);
+QStringList ArgumentosInicio();
 // Deletes the entry; silent when it is absent or cannot be deleted.
 void ApagarEntradaAutostart(const QString& nome);
 // Absolute path of the running executable.
@@ -38,6 +45,11 @@ QString CaminhoExecutavel();
 // (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER), now and whenever
 // the native window is recreated or shown again. No-op off X11.
 void OcultarDaBarraTarefas(QWidget* janela);
+
+// Gives the top-level window of `janela` (made native if it is not yet) the
+// caption `titulo` exactly, an empty one included: Qt would put the
+// application's name in place of an empty title. No-op off X11.
+void DefineTituloNativo(QWidget* janela, const QString& titulo);
 
 // Whether the window manager state `estado` (e.g. "_NET_WM_STATE_ABOVE") is in
 // the window's _NET_WM_STATE property; false off X11 or without a native window.

@@ -241,6 +241,20 @@ void DefineSempreVisivel(QWidget* janela, bool acima) {
 
 namespace plataforma {
 
+void DefineTituloNativo(QWidget* janela, const QString& titulo) {
+    xcb_connection_t* c = ConexaoX();
+    if (!c || !janela) return;
+    const xcb_window_t w = static_cast<xcb_window_t>(janela->window()->winId());
+    if (w == 0) return;
+    const QByteArray texto = titulo.toUtf8();
+    const xcb_atom_t utf8 = Atomo(c, "UTF8_STRING");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, Atomo(c, "_NET_WM_NAME"), utf8, 8,
+                        static_cast<uint32_t>(texto.size()), texto.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, utf8, 8, static_cast<uint32_t>(texto.size()),
+                        texto.constData());
+    xcb_flush(c);
+}
+
 void OcultarDaBarraTarefas(QWidget* janela) {
     if (!janela) return;
     QWidget* topo = janela->window();
@@ -294,17 +308,19 @@ QString CaminhoEntradaAutostart(const QString& nome) {
            QStringLiteral(".desktop");
 }
 
-QString TextoEntradaAutostart(const QString& nome, const QString& executavel) {
+QString TextoEntradaAutostart(const QString& nome, const QString& executavel, const QStringList& argumentos) {
+    QString exec = ArgumentoExec(executavel);
+    for (const QString& argumento : argumentos) exec += QLatin1Char(' ') + ArgumentoExec(argumento);
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=%1\n"
                           "Exec=%2\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(EscaparValor(nome), ArgumentoExec(executavel));
+        .arg(EscaparValor(nome), exec);
 }
 
-void GravarEntradaAutostart(const QString& nome, const QString& executavel) {
+void GravarEntradaAutostart(const QString& nome, const QString& executavel, const QStringList& argumentos) {
     const QString caminho = CaminhoEntradaAutostart(nome);
     const QString pasta = QFileInfo(caminho).absolutePath();
     auto falha = [&](const QString& motivo) {
@@ -316,11 +332,19 @@ void GravarEntradaAutostart(const QString& nome, const QString& executavel) {
     if (!QDir().mkpath(pasta)) falha(QStringLiteral("a pasta \"%1\" não pôde ser criada.").arg(pasta));
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly)) falha(arquivo.errorString());
-    const QByteArray dados = TextoEntradaAutostart(nome, executavel).toUtf8();
+    const QByteArray dados = TextoEntradaAutostart(nome, executavel, argumentos).toUtf8();
     if (arquivo.write(dados) != dados.size() || !arquivo.commit()) falha(arquivo.errorString());
 }
 
 void ApagarEntradaAutostart(const QString& nome) { QFile::remove(CaminhoEntradaAutostart(nome)); }
+
+namespace {
+QStringList g_argumentosInicio;
+}  // namespace
+
+void DefinirArgumentosInicio(const QStringList& argumentos) { g_argumentosInicio = argumentos; }
+
+QStringList ArgumentosInicio() { return g_argumentosInicio; }
 
 QString CaminhoExecutavel() {
     return QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();

@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QObject>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
@@ -12,14 +13,16 @@ namespace {
 const QRegion REGIAO_VAZIA(-1, -1, 1, 1);
 
 const char* const NOME_DONO = "rank_FormaEntrada";
+const char* const PROPRIEDADE_CONTEINER = "rank_formaPelosFilhos";
+
+bool EhConteiner(const QObject* objeto) { return objeto->property(PROPRIEDADE_CONTEINER).toBool(); }
 
 class TFormaEntrada final : public QObject {
 public:
     explicit TFormaEntrada(QWidget* janela) : QObject(janela), FJanela(janela) {
         setObjectName(QString::fromLatin1(NOME_DONO));
         janela->installEventFilter(this);
-        for (QObject* filho : janela->children())
-            if (filho->isWidgetType()) filho->installEventFilter(this);
+        for (QObject* filho : janela->children()) Vigiar(filho);
         Atualiza();
     }
 
@@ -29,38 +32,44 @@ public:
         if (FJanela->mask() != forma) FJanela->setMask(forma);
     }
 
+    // Watches a child of the window (and, for a container, its children).
+    void Vigiar(QObject* objeto) {
+        if (!objeto->isWidgetType()) return;
+        objeto->installEventFilter(this);
+        if (EhConteiner(objeto))
+            for (QObject* neto : objeto->children())
+                if (neto->isWidgetType()) neto->installEventFilter(this);
+    }
+
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override {
-        if (alvo == FJanela) {
-            switch (evento->type()) {
-            case QEvent::ChildAdded: {
-                // A widget reports itself as one already while it is being
-                // made (the flag is set before it takes its parent).
-                QObject* filho = static_cast<QChildEvent*>(evento)->child();
-                if (filho->isWidgetType()) filho->installEventFilter(this);
-                Atualiza();
-                break;
-            }
-            case QEvent::ChildRemoved:
-            case QEvent::Resize:
-                Atualiza();
-                break;
-            default:
-                break;
-            }
-        } else if (alvo->parent() == FJanela) {
-            switch (evento->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-            case QEvent::ShowToParent:
-            case QEvent::HideToParent:
-                Atualiza();
-                break;
-            default:
-                break;
-            }
+        const bool janela = alvo == FJanela;
+        const bool filho = !janela && alvo->parent() == FJanela;
+        const bool neto = !janela && !filho && alvo->parent() && alvo->parent()->parent() == FJanela &&
+                          EhConteiner(alvo->parent());
+        if (!janela && !filho && !neto) return false;
+        switch (evento->type()) {
+        case QEvent::ChildAdded:
+            // A widget reports itself as one already while it is being made.
+            if (janela)
+                Vigiar(static_cast<QChildEvent*>(evento)->child());
+            else if (filho && EhConteiner(alvo) && static_cast<QChildEvent*>(evento)->child()->isWidgetType())
+                static_cast<QChildEvent*>(evento)->child()->installEventFilter(this);
+            Atualiza();
+            break;
+        case QEvent::ChildRemoved:
+            Atualiza();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            if (!janela || evento->type() == QEvent::Resize) Atualiza();
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -74,11 +83,32 @@ TFormaEntrada* Dono(QWidget* janela) {
                   : nullptr;
 }
 
+QRegion Visiveis(const QWidget* pai, const QPoint& desvio) {
+    QRegion regiao;
+    for (const QObject* objeto : pai->children()) {
+        if (!objeto->isWidgetType()) continue;
+        const auto* filho = static_cast<const QWidget*>(objeto);
+        if (filho->isWindow() || filho->isHidden()) continue;
+        regiao += filho->geometry().translated(desvio);
+    }
+    return regiao;
+}
+
 }  // namespace
 
 void MantemFormaEntrada(QWidget* janela) {
     if (!janela || Dono(janela)) return;
     new TFormaEntrada(janela);
+}
+
+void FormaPelosFilhos(QWidget* filho) {
+    if (!filho || EhConteiner(filho)) return;
+    filho->setProperty(PROPRIEDADE_CONTEINER, true);
+    QWidget* janela = filho->parentWidget();
+    if (TFormaEntrada* dono = Dono(janela)) {
+        dono->Vigiar(filho);
+        dono->Atualiza();
+    }
 }
 
 QRegion RegiaoDesenhada(const QWidget* janela) {
@@ -87,7 +117,8 @@ QRegion RegiaoDesenhada(const QWidget* janela) {
     for (const QObject* objeto : janela->children()) {
         if (!objeto->isWidgetType()) continue;
         const auto* filho = static_cast<const QWidget*>(objeto);
-        if (!filho->isWindow() && !filho->isHidden()) regiao += filho->geometry();
+        if (filho->isWindow() || filho->isHidden()) continue;
+        regiao += EhConteiner(filho) ? Visiveis(filho, filho->pos()) : QRegion(filho->geometry());
     }
     return regiao;
 }

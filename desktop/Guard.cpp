@@ -1,5 +1,7 @@
 #include "desktop/Guard.h"
 
+#include "desktop/CaixaMensagem.h"
+
 #include <exception>
 #include <QMessageBox>
 
@@ -18,8 +20,7 @@ void Reportar(const QString& texto) {
         if (g_reporter) {
             g_reporter(texto);
         } else {
-            QMessageBox caixa(QMessageBox::NoIcon, QString(), texto, QMessageBox::Ok);
-            caixa.exec();
+            MostraCaixaMensagem(QMessageBox::NoIcon, QString(), texto);
         }
     } catch (...) {
         // Nothing may leave the guard, not even a failing report.

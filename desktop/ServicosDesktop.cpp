@@ -17,8 +17,9 @@ public:
     plataforma::ResultadoTrava ObterTravaInstancia(const QString& nome) override {
         return plataforma::ObterTravaInstancia(nome);
     }
-    void GravarEntradaAutostart(const QString& nome, const QString& executavel) override {
-        plataforma::GravarEntradaAutostart(nome, executavel);
+    void GravarEntradaAutostart(const QString& nome, const QString& executavel,
+                                const QStringList& argumentos) override {
+        plataforma::GravarEntradaAutostart(nome, executavel, argumentos);
     }
     void ApagarEntradaAutostart(const QString& nome) override { plataforma::ApagarEntradaAutostart(nome); }
     void MostrarIconeBandeja(QWidget* dono, const QString& dica) override {
@@ -47,7 +48,7 @@ public:
     plataforma::ResultadoTrava ObterTravaInstancia(const QString&) override {
         return plataforma::ResultadoTrava::Obtida;
     }
-    void GravarEntradaAutostart(const QString&, const QString&) override {}
+    void GravarEntradaAutostart(const QString&, const QString&, const QStringList&) override {}
     void ApagarEntradaAutostart(const QString&) override {}
     void MostrarIconeBandeja(QWidget*, const QString&) override {}
     void RemoverIconeBandeja() override {}

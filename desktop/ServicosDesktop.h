@@ -21,7 +21,8 @@ public:
 
     virtual plataforma::ResultadoTrava ObterTravaInstancia(const QString& nome) = 0;
     // A refused write raises std::runtime_error; a failed delete is silent.
-    virtual void GravarEntradaAutostart(const QString& nome, const QString& executavel) = 0;
+    virtual void GravarEntradaAutostart(const QString& nome, const QString& executavel,
+                                        const QStringList& argumentos) = 0;
     virtual void ApagarEntradaAutostart(const QString& nome) = 0;
     // Shows the tray icon owned by `dono` (replacing the tooltip of the one
     // shown), removes it, and gives the one shown (nullptr when none).

@@ -33,7 +33,8 @@ void VerificaExeAberto(const QString& nome) {
 
 void IniciarComWindows(const QString& nome, bool habilitar) {
     if (habilitar)
-        ServicosDesktop().GravarEntradaAutostart(nome, plataforma::CaminhoExecutavel());
+        ServicosDesktop().GravarEntradaAutostart(nome, plataforma::CaminhoExecutavel(),
+                                                 plataforma::ArgumentosInicio());
     else
         ServicosDesktop().ApagarEntradaAutostart(nome);
 }

@@ -2,12 +2,22 @@
 
 #include "dialogs/UAbout.h"
 #include "dialogs/UConfGadGet.h"
+#include "config/TConfig.h"
+#include "desktop/ServicosDesktop.h"
 #include "ranking/TABCVendedores.h"
 
 #include <QPushButton>
 #include <QTabWidget>
 
 namespace {
+// A dialog opens over the gadget: over a gadget kept on top of the other
+// windows, the dialog is kept on top as well (and raised), or the window
+// manager would put it under the gadget's layer.
+void SobreOGadget(QWidget* dialogo, const TABCVendedores& gadget) {
+    const bool acima = gadget.getConfig() && gadget.getConfig()->SempreVisivel() == QLatin1String("1");
+    ServicosDesktop().DefineSempreVisivel(dialogo, acima);
+}
+
 // The view the user sees: the summary view when it shows, else the detail view.
 TRetangulo* VisaoVisivel(const TABCVendedores& gadget) {
     return gadget.rtgResumo->isHidden() ? gadget.rtgDetalhe : gadget.rtgResumo;
@@ -22,6 +32,7 @@ void AbreConfiguracao(TABCVendedores& gadget) {
     FrmConfiguracao->tbcConfig->setCurrentIndex(0);
     gadget.VerificaPosForm(FrmConfiguracao, VisaoVisivel(gadget));
     gadget.VerificaMargens(FrmConfiguracao);
+    SobreOGadget(FrmConfiguracao, gadget);
     FrmConfiguracao->exec();
 }
 
@@ -31,6 +42,7 @@ void AbreSobre(TABCVendedores& gadget) {
     gadget.VerificaPosForm(frmAbout, VisaoVisivel(gadget));
     gadget.VerificaMargens(frmAbout);
     frmAbout->btnOk->setFocus();
+    SobreOGadget(frmAbout, gadget);
     frmAbout->exec();
 }
 

@@ -6,6 +6,7 @@
 #include "config/TConfig.h"
 #include "db/TConexao.h"
 #include "db/TQuery.h"
+#include "dialogs/CaixaMarcacao.h"
 #include "dialogs/FontesDialogos.h"
 #include "dialogs/JanelaDialogo.h"
 #include "gadgets/TStyleBook.h"
@@ -185,7 +186,7 @@ void TFrmConfiguracao::CriaControles() {
                             FontePadrao());
 
     // Tab "Geral".
-    ckbSempreVisivel = new QCheckBox(QStringLiteral("Sempre Visível"), tbiConfigG);
+    ckbSempreVisivel = new TCaixaMarcacao(QStringLiteral("Sempre Visível"), tbiConfigG);
     ckbSempreVisivel->setObjectName(QStringLiteral("ckbSempreVisivel"));
     ckbSempreVisivel->setGeometry(12, 68, 120, 19);
     ckbSempreVisivel->setFont(FontePadrao());

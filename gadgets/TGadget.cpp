@@ -2,6 +2,7 @@
 
 #include "desktop/Guard.h"
 #include "desktop/FormaEntrada.h"
+#include "desktop/ServicosDesktop.h"
 #include "desktop/UFuncoesVariaveis.h"
 #include "config/TConfig.h"
 #include "gadgets/Fontes.h"
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -53,18 +55,23 @@ TGadget::TGadget(QWidget* AOwner) : QObject(nullptr) {
     rtgGadget->setGeometry(0, 0, 600, 200);
     rtgGadget->setCorPreenchimento(QColor::fromRgba(0x00000000u));
     rtgGadget->setCorContorno(QColor::fromRgba(0x00000000u));
-    // The host window's shape follows the frame; a hidden host gets the
-    // frame's moves only when it is shown, so the operations that move the
-    // frame apply the shape themselves as well.
-    if (AOwner) MantemFormaEntrada(AOwner);
+    // The host window's shape is what the frame draws: its visible views and
+    // the strip while it shows (the frame itself is transparent). A hidden
+    // host gets the frame's moves only when it is shown, so the operations
+    // that move the frame apply the shape themselves as well.
+    if (AOwner) {
+        MantemFormaEntrada(AOwner);
+        FormaPelosFilhos(rtgGadget);
+    }
 
     rtgMenu = new TRetangulo(rtgGadget);
     rtgMenu->setNome(QStringLiteral("rtgMenu"));
     rtgMenu->setGeometry(570, 0, 23, 110);
     rtgMenu->setCorPreenchimento(QColor::fromRgba(0x00000000u));
     rtgMenu->setCorContorno(QColor::fromRgba(0x00000000u));
-    // The strip itself is not a drag handle; only its buttons take the pointer.
-    rtgMenu->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The strip has no handlers of its own (it is no drag handle); it must
+    // still take the pointer, or its buttons would not: a widget transparent
+    // to the mouse takes its children out of hit-testing.
     rtgMenu->hide();
 
     TImagensIcones* imagens = CriaImagensIcones();
@@ -175,6 +182,19 @@ void TGadget::PosicionaGadGet() {
         const int x = LeInteiro(FConfig->PosX());
         const int y = LeInteiro(FConfig->PosY());
         rtgGadget->move(x, y);
+        // A place saved on another screen, or with another scale, that is not
+        // wholly on this screen brings the gadget back inside it, and is
+        // saved so.
+        const QRect tela = QGuiApplication::primaryScreen()->geometry();
+        const QRect quadro = rtgGadget->geometry();
+        if (!tela.contains(quadro)) {
+            const int dentroX = std::max(tela.left(), std::min(quadro.x(), tela.right() + 1 - quadro.width()));
+            const int dentroY = std::max(tela.top(), std::min(quadro.y(), tela.bottom() + 1 - quadro.height()));
+            rtgGadget->move(dentroX, dentroY);
+            FConfig->setPosX(QString::number(dentroX));
+            FConfig->setPosY(QString::number(dentroY));
+            if (ServicosDesktop().GravaEstado()) FConfig->SalvarIni();
+        }
     } else {
         const QRect tela = QGuiApplication::primaryScreen()->geometry();
         rtgGadget->move(tela.width() - rtgGadget->width(), 20);

@@ -99,9 +99,12 @@ TGadgetABC::TGadgetABC(QWidget* AOwner) : TGadgetResDet(AOwner) {
     lblTotValor2 = valorTotal(150);
     lblTotValor3 = valorTotal(302);
 
-    // Summary view, visible: the gadget starts in it.
+    // Summary view, visible: the gadget starts in it. Its place in the frame
+    // is (364, 0): a widget draws nothing outside its parent, so at y -4 the
+    // top of its picture, rounded corners included, would be cut off. The
+    // frame stays where the saved position puts it.
     rtgResumo->setImagemPreenchimento(imagens->imgABCRes, TRetangulo::TModoImagem::Esticada);
-    rtgResumo->move(364, -4);
+    rtgResumo->move(364, 0);
     rtgResumo->resize(198, 145);
 
     lblTitResumo = new TLabel(rtgResumo);

@@ -51,12 +51,8 @@ void TGadgetResDet::IniciarGadgetComum(QObject*) {
     }
 
     const double opacidade = LeInteiro(FConfig->Transparencia()) / 100.0;
-    // While the pointer is over the gadget the views stay opaque; the leave
-    // brings them to this opacity.
-    if (!PonteiroSobre()) {
-        rtgResumo->setOpacidade(opacidade);
-        rtgDetalhe->setOpacidade(opacidade);
-    }
+    rtgResumo->setOpacidade(opacidade);
+    rtgDetalhe->setOpacidade(opacidade);
 
     ServicosDesktop().DefineSempreVisivel(frmPrincipal, FConfig->SempreVisivel() == QLatin1String("1"));
 

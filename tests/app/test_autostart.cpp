@@ -79,6 +79,15 @@ TEST_F(AutostartTest, ExecStaysOneQuotedArgument) {
     }
 }
 
+TEST_F(AutostartTest, StartedWithAConfigFileTheEntryKeepsIt) {
+    plataforma::DefinirArgumentosInicio({"--config", "/home/ana/Área de Trabalho/loja $1.ini"});
+    IniciarComWindows(TITULO, true);
+    plataforma::DefinirArgumentosInicio({});
+    const QString esperado = QStringLiteral("Exec=\"%1\" \"--config\" \"/home/ana/Área de Trabalho/loja \\\\$1.ini\"")
+                                 .arg(plataforma::CaminhoExecutavel());
+    EXPECT_EQ(LinhasCom(Ler(Entrada()), "Exec="), QStringList{esperado});
+}
+
 TEST_F(AutostartTest, WrittenTwiceTheEntryIsReplaced) {
     plataforma::GravarEntradaAutostart(TITULO, "/opt/antigo/rankvendedores");
     plataforma::GravarEntradaAutostart(TITULO, "/opt/novo lugar/rankvendedores");

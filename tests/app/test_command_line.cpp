@@ -38,7 +38,7 @@ TEST(LinhaComando, HelpListsTheOptionsAndTheDefaultFile) {
     const QString ajuda = TextoAjuda("rankvendedores", "/home/u/.config/TempBrix/ConfigGadGet.Ini");
     for (const char* s : {"--config ARQUIVO", "--help", "--version", "/home/u/.config/TempBrix/ConfigGadGet.Ini"})
         EXPECT_TRUE(ajuda.contains(QString::fromUtf8(s))) << s;
-    EXPECT_TRUE(TextoVersao().startsWith("rankvendedores "));
+    EXPECT_EQ(TextoVersao(), QStringLiteral("rankvendedores 21.08de\n"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "db/TBancoDados.h"
 #include "db/TConexao.h"
 #include "db/TQuery.h"
+#include "dialogs/CaixaMarcacao.h"
 #include "dialogs/UConfGadGet.h"
 
 #include <QCheckBox>
@@ -58,6 +59,27 @@ void Clica(QPushButton* botao) { QTest::mouseClick(botao, Qt::LeftButton); }
 
 
 }  // namespace
+
+TEST(Configuracao, MarcaDeSempreVisivelAparecePoucoAPouco) {
+    Ambiente a;
+    ASSERT_TRUE(AbreConfiguracao(a, [](TFrmConfiguracao* f) {
+        f->tbcConfig->setCurrentIndex(1);
+        auto* caixa = qobject_cast<TCaixaMarcacao*>(f->ckbSempreVisivel);
+        ASSERT_NE(caixa, nullptr);
+        caixa->setChecked(false);
+        EXPECT_EQ(caixa->OpacidadeMarca(), 0.0);
+        caixa->setChecked(true);
+        EXPECT_LT(caixa->OpacidadeMarca(), 1.0);  // not there at once ...
+        double meio = -1;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            if (caixa->OpacidadeMarca() > 0 && caixa->OpacidadeMarca() < 1) meio = caixa->OpacidadeMarca();
+            return caixa->OpacidadeMarca() == 1.0;
+        }, 5000));  // ... but fully, in the end
+        EXPECT_GT(meio, 0.0) << "no step between none and all of the mark";
+        caixa->setChecked(false);
+        EXPECT_EQ(caixa->OpacidadeMarca(), 0.0);
+    }));
+}
 
 TEST(Configuracao, ControlesListasEAbas) {
     Ambiente a;

@@ -34,8 +34,8 @@ TEST_P(PosicaoDialogo, SobreAVisaoEDentroDaTela) {
     if (c.resumo) a.gadget->RMinimizarClick(a.gadget.get());
     TRetangulo* visao = c.resumo ? a.gadget->rtgResumo : a.gadget->rtgDetalhe;
     ASSERT_EQ(visao->isHidden(), false);
-    // The summary view: 198 wide, at (364, -4) in the frame.
-    ASSERT_EQ(visao->pos(), QPoint(364, -4));
+    // The summary view: 198 wide, at (364, 0) in the frame.
+    ASSERT_EQ(visao->pos(), QPoint(364, 0));
     ASSERT_EQ(visao->width(), 198);
     a.gadget->rtgGadget->move(c.gadget);
 
@@ -48,9 +48,9 @@ TEST_P(PosicaoDialogo, SobreAVisaoEDentroDaTela) {
     EXPECT_EQ(dialogo.pos(), esperado);
 }
 
-// Over the 198-wide summary view at (364, -4) of the frame, a 400-wide
+// Over the 198-wide summary view at (364, 0) of the frame, a 400-wide
 // dialog is centred: left = gx + 364 + (198 - 400) / 2 = gx + 263, top = gy.
-// A dialog as wide as the view lies on it: left = gx + 364, top = gy - 4.
+// A dialog as wide as the view lies on it: left = gx + 364, top = gy + 0.
 INSTANTIATE_TEST_SUITE_P(
     Casos, PosicaoDialogo,
     ::testing::Values(CasoPosicao{"exemplo", {0, 100}, {400, 300}, true, {263, 100}},
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPosicao{"cantoInferiorDireito", {5000, 5000}, {400, 300}, true, {-1, -1}},
                       CasoPosicao{"metadeParaOPar", {1, 100}, {199, 300}, true, {364, 100}},
                       CasoPosicao{"metadeParaOParAcima", {2, 100}, {199, 300}, true, {366, 100}},
-                      CasoPosicao{"mesmaLargura", {0, 100}, {198, 300}, true, {364, 96}}),
+                      CasoPosicao{"mesmaLargura", {0, 100}, {198, 300}, true, {364, 100}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(PosicaoDialogo, ConfiguracaoAbreSobreAVisaoVisivelNaPrimeiraAba) {

@@ -2,6 +2,7 @@
 // frame, the menu strip and hover opacity, dragging, placement, dialogs,
 // closing, the shared start steps, the columns and the style set.
 #include "GadgetTeste.h"
+#include "desktop/FormaEntrada.h"
 
 #include "desktop/Guard.h"
 #include "desktop/UFuncoesVariaveis.h"
@@ -134,7 +135,7 @@ TEST(GadgetConstrucao, NamedElementsSitAtTheirPlaces) {
     // Views: summary shown, detail hidden, as the layout leaves them.
     EXPECT_FALSE(g.rtgResumo->isHidden());
     EXPECT_TRUE(g.rtgDetalhe->isHidden());
-    EXPECT_EQ(g.rtgResumo->geometry(), QRect(364, -4, 198, 145));
+    EXPECT_EQ(g.rtgResumo->geometry(), QRect(364, 0, 198, 145));
     EXPECT_EQ(g.rtgResumo->ModoImagem(), TRetangulo::TModoImagem::Esticada);
     EXPECT_EQ(g.rtgDetalhe->size(), QSize(569, 212));
     EXPECT_EQ(g.rtgDetalhe->ImagemPreenchimento().size(), QSize(570, 215));
@@ -226,13 +227,19 @@ TEST(GadgetAjuste, FrameFitsTheDetailView) {
     EXPECT_EQ(g.rtgGadget->size(), QSize(602, 222));
     EXPECT_EQ(g.rtgMenu->pos(), QPoint(574, 0));
     EXPECT_EQ(g.rtgDetalhe->pos(), QPoint(0, 0));
-    // The host window takes the pointer only over the frame.
-    EXPECT_EQ(amb.frm->mask(), QRegion(g.rtgGadget->geometry()));
+    // The host window takes the pointer only where something is drawn: the
+    // visible view (the frame itself is transparent, the strip hidden).
+    EXPECT_EQ(amb.frm->mask(), QRegion(g.rtgResumo->geometry().translated(g.rtgGadget->pos())));
     // Moved by anyone, on a shown host window.
     amb.frm->resize(800, 600);
     amb.frm->show();
     g.rtgGadget->move(40, 50);
-    EXPECT_EQ(amb.frm->mask(), QRegion(QRect(40, 50, 602, 222)));
+    EXPECT_EQ(amb.frm->mask(), QRegion(QRect(40 + 364, 50, 198, 145)));
+    // The strip, while it shows, and the other view take their own places.
+    g.rtgMenu->show();
+    EXPECT_EQ(amb.frm->mask(), QRegion(QRect(40 + 364, 50, 198, 145)) + QRect(40 + 574, 50, 23, 110));
+    g.RMaximizarClick(&g);
+    EXPECT_EQ(amb.frm->mask(), QRegion(g.rtgDetalhe->geometry().translated(40, 50)) + QRect(40 + 574, 50, 23, 110));
 }
 
 TEST(GadgetAjuste, RetiraMaxMinClosesTheGap) {
@@ -384,7 +391,8 @@ TEST(GadgetArraste, FrameFollowsThePointerAndReleaseSaves) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return g.rtgGadget->pos() == QPoint(30, 105); }, 2000));
     amb.cursor.posicao = QPoint(400, 200);
     EXPECT_TRUE(QTest::qWaitFor([&] { return g.rtgGadget->pos() == QPoint(0, -40); }, 2000));
-    EXPECT_EQ(amb.frm->mask(), QRegion(QRect(0, -40, 602, 222)));
+    EXPECT_EQ(amb.frm->mask(), RegiaoDesenhada(amb.frm.get()));
+    EXPECT_TRUE(amb.frm->mask().contains(QRect(364, -40, 198, 145)));
 
     amb.cursor.botoes = Qt::NoButton;
     QTest::mouseRelease(g.rtgResumo, Qt::LeftButton, {}, QPoint(20, 20));
@@ -455,21 +463,31 @@ TEST(GadgetArraste, RightButtonSavesWithoutDragging) {
 
 TEST(GadgetPosicao, SavedOrDefaultPlace) {
     const QRect tela = TelaPrimaria();
+    const int L = 602, A = 222;  // the frame: the detail view and the strip
+    // A saved place not wholly on the screen comes back inside it and is saved so.
     const struct {
         const char* x;
         const char* y;
         QPoint esperado;
-    } casos[] = {{"", "", QPoint(tela.width() - 602, 20)},
-                 {"5", "", QPoint(tela.width() - 602, 20)},
-                 {"-35", "12", QPoint(-35, 12)},
-                 {"3000", "2000", QPoint(3000, 2000)}};
+        bool salvo;
+    } casos[] = {{"", "", QPoint(tela.width() - L, 20), false},
+                 {"5", "", QPoint(tela.width() - L, 20), false},
+                 {"40", "12", QPoint(40, 12), false},
+                 {"-35", "12", QPoint(0, 12), true},
+                 {"40", "-3", QPoint(40, 0), true},
+                 {"3000", "2000", QPoint(tela.width() - L, tela.height() - A), true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.x) + "," + c.y);
         AmbienteGadget amb;
+        ASSERT_EQ(amb.gadget->rtgGadget->size(), QSize(L, A));
         amb.config->setPosX(c.x);
         amb.config->setPosY(c.y);
         amb.gadget->PosicionaGadGet();
         EXPECT_EQ(amb.gadget->rtgGadget->pos(), c.esperado);
+        if (c.salvo) {
+            EXPECT_EQ(LidoDoIni(amb, "PosX"), QString::number(c.esperado.x()));
+            EXPECT_EQ(LidoDoIni(amb, "PosY"), QString::number(c.esperado.y()));
+        }
     }
 }
 
@@ -488,7 +506,7 @@ TEST(GadgetPosicao, DialogOverTheViewAndOnTheScreen) {
     const struct {
         QPoint gadget;
         int larguraDialogo, alturaDialogo;
-        bool resumo;  // over the summary view (198 wide at 364, -4) or the detail view
+        bool resumo;  // over the summary view (198 wide at 364, 0) or the detail view
         QPoint sobreVisao, naTela;
     } casos[] = {
         // wider dialog: centred on the view, at the frame's top
@@ -499,7 +517,7 @@ TEST(GadgetPosicao, DialogOverTheViewAndOnTheScreen) {
         {{1000, 20}, 197, 50, true, {1364, 20}, {std::min(1364, W - 197), 20}},
         {{1001, 20}, 197, 50, true, {1366, 20}, {std::min(1366, W - 197), 20}},
         // same width: the view's corner
-        {{100, 20}, 198, 50, true, {464, 16}, {464, 16}},
+        {{100, 20}, 198, 50, true, {464, 20}, {464, 20}},
         // off the top-left and past the bottom
         {{-500, -30}, 100, 50, true, {-500 + 364 + 49, -30}, {0, 0}},
         {{10, H - 20}, 569, 100, false, {10, H - 20}, {10, H - 100}},

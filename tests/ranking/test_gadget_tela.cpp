@@ -81,8 +81,8 @@ TEST_F(ProgramaRanking, NaTelaOResumoApareceNoLugarPadraoPreenchido) {
     ASSERT_FALSE(img.isNull());
 
     // Default place: the frame (the detail view's 569 + the strip 23 + 10)
-    // at the top right, 20 from the top; the summary view at (364, -4) in it.
-    const QPoint resumo(img.width() - 602 + 364, 20 - 4);
+    // at the top right, 20 from the top; the summary view at (364, 0) in it.
+    const QPoint resumo(img.width() - 602 + 364, 20);
     const int linhas[5] = {30, 45, 61, 76, 91};
     for (int i = 0; i < 5; ++i) {
         // Beyond where a " - " placeholder would end, a name draws text; the

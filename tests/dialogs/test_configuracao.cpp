@@ -1,8 +1,8 @@
 // The configuration dialog on the real ranking gadget: the lists, loading the
 // settings into the controls, saving them, cancelling, failures, and what the
 // gadget shows after "Salvar".
-#include "config/Datas.h"
 #include "AmbienteDialogos.h"
+#include "config/Datas.h"
 
 #include "desktop/Guard.h"
 #include "config/TConfig.h"

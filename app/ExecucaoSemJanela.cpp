@@ -132,6 +132,9 @@ int ExecutarSemJanela(const OpcoesLinhaComando& opcoes, std::FILE* saida, std::F
         if (erro.isEmpty()) {
             form.FormActivate(&form);  // the launch and the first refresh
             if (erro.isEmpty() && !Gadget) anota(QStringLiteral("O gadget não foi criado."));
+            // The refresh reads on the ranking's worker: what is printed or
+            // drawn is the ranking that reading delivers (its error, if any).
+            if (erro.isEmpty()) Gadget->AguardarLeitura();
         }
         if (erro.isEmpty()) {
             if (!opcoes.arquivoImagem.isEmpty()) {

@@ -216,6 +216,8 @@ int main(int argc, char** argv) {
         auto gadget = std::make_unique<TABCVendedores>(&frm);
         gadget->setConfig(&config);
         gadget->setConexao(&conexao);
+        // Each timed refresh is the whole reading, up to the views filled.
+        gadget->setEsperaLeitura(true);
         gadget->PosicionaGadGet();
         frm.show();
         QApplication::processEvents();

@@ -17,6 +17,14 @@
 //     Counts the changes of the host window's shape (one per move of the
 //     frame) for SECONDS and prints moves=, first/last change times and the
 //     frame's rectangle at the end.
+//
+//   bench-xwatch press PID X Y SECONDS
+//     Sends a click at screen point X,Y through the X server (xdotool, the
+//     pointer moved there first and left still for 300 ms) and prints
+//       answer_ms=<from the click to the first change of the host window's
+//       shape: the view the click showed>
+//     or answer_ms=-1 when nothing changed within SECONDS. The time includes
+//     starting xdotool (a few ms): an upper bound of the gadget's answer.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -224,6 +233,35 @@ int Movimentos(Display* d, long pid, double segundos) {
     return 0;
 }
 
+int Clique(Display* d, long pid, int x, int y, double segundos) {
+    const Window w = JanelaDo(d, pid);
+    if (!w) return 1;
+    const std::string mover = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y);
+    if (std::system(mover.c_str()) != 0) return 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    XShapeSelectInput(d, w, ShapeNotifyMask);
+    int base = 0, erroBase = 0;
+    XShapeQueryExtension(d, &base, &erroBase);
+    XSync(d, False);
+    while (XPending(d)) {  // what came before the click does not count
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+    const auto t0 = Relogio::now();
+    if (std::system("xdotool click 1") != 0) return 1;
+    double resposta = -1;
+    while (resposta < 0 && Ms(t0, Relogio::now()) < segundos * 1000) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == base + ShapeNotify && resposta < 0) resposta = Ms(t0, Relogio::now());
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::printf("answer_ms=%.1f\n", resposta);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,9 +280,12 @@ int main(int argc, char** argv) {
         return Start(d, std::atof(argv[2]), argv + 4);
     if (argc == 3 && !std::strcmp(argv[1], "where")) return Onde(d, std::atol(argv[2]));
     if (argc == 4 && !std::strcmp(argv[1], "moves")) return Movimentos(d, std::atol(argv[2]), std::atof(argv[3]));
+    if (argc == 6 && !std::strcmp(argv[1], "press"))
+        return Clique(d, std::atol(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atof(argv[5]));
     std::fprintf(stderr,
                  "usage: bench-xwatch start SECONDS -- PROGRAM [ARGS...]\n"
                  "       bench-xwatch where PID\n"
-                 "       bench-xwatch moves PID SECONDS\n");
+                 "       bench-xwatch moves PID SECONDS\n"
+                 "       bench-xwatch press PID X Y SECONDS\n");
     return 2;
 }

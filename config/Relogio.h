@@ -1,5 +1,7 @@
 #pragma once
-// Today's date for the settings defaults. Tests fix it; otherwise the local date.
+// Today's date for the settings defaults and the period of every refresh.
+// Tests fix it; otherwise the local date. Read and set on the user-interface
+// thread only.
 #include <QDate>
 
 namespace Relogio {

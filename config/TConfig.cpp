@@ -222,35 +222,10 @@ void TConfig::InstanciaVariaveis(const QString& codigoGadget) {
 
         // 3. The period dates, whatever they held before.
         bool inteiro = false;
-        int periodo = ConverteInteiro(FPeriodo, &inteiro);
-        if (!inteiro) { // not a whole number: treated as "0"
+        ConverteInteiro(FPeriodo, &inteiro);
+        if (!inteiro) // not a whole number: treated as "0"
             FPeriodo = QStringLiteral("0");
-            periodo = 0;
-        }
-        auto ultimosDias = [&](int dias) {
-            FDataInicial = FormatarDataCurta(hoje.addDays(-dias));
-            FDataFinal = FormatarDataCurta(hoje);
-        };
-        switch (periodo) {
-        case 0:
-            FDataInicial = ReescreverData(RetornaPrimeiroDiaMes());
-            FDataFinal = ReescreverData(RetornaUltimoDiaMes());
-            break;
-        case 1:
-            ultimosDias(7);
-            break;
-        case 2:
-            ultimosDias(30);
-            break;
-        case 3:
-            ultimosDias(60);
-            break;
-        case 4:
-            ultimosDias(90);
-            break;
-        default:
-            break; // any other whole number: the dates stay
-        }
+        CalculaDatasPeriodo();
     } else if (c == u"GTV") {
         SeEmBranco(FMeta, "0");
         SeEmBranco(FPedidos, "0");
@@ -263,6 +238,27 @@ void TConfig::InstanciaVariaveis(const QString& codigoGadget) {
         SeEmBranco(FDataFinal, FormatarDataCurta(hoje));
         SeEmBranco(FTipoVenda, "0");
     }
+}
+
+bool TConfig::CalculaDatasPeriodo() {
+    bool inteiro = false;
+    const int periodo = ConverteInteiro(FPeriodo, &inteiro);
+    if (!inteiro || periodo < 0 || periodo > 4)
+        return false; // a range another program wrote: the dates stay
+    const QDate hoje = Relogio::Hoje();
+    QString inicial, final_;
+    if (periodo == 0) {
+        inicial = ReescreverData(RetornaPrimeiroDiaMes());
+        final_ = ReescreverData(RetornaUltimoDiaMes());
+    } else {
+        static const int DIAS[] = {0, 7, 30, 60, 90};
+        inicial = FormatarDataCurta(hoje.addDays(-DIAS[periodo]));
+        final_ = FormatarDataCurta(hoje);
+    }
+    const bool mudou = inicial != FDataInicial || final_ != FDataFinal;
+    FDataInicial = inicial;
+    FDataFinal = final_;
+    return mudou;
 }
 
 void TConfig::SalvarIni() {

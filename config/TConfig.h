@@ -27,6 +27,14 @@ public:
     void CarregarIni();
     void InstanciaVariaveis(const QString& codigoGadget);
     void SalvarIni();
+    // The period's dates from today's date (Relogio::Hoje) for Periodo "0" to
+    // "4": the current month, or the last 7, 30, 60 or 90 days up to today.
+    // Any other Periodo (a range another program wrote, or no choice) keeps
+    // DataInicial and DataFinal as they are. The ranking calls it before
+    // every reading, so the range follows the calendar while the program runs
+    // and a period saved in the dialog applies at once; the fields keep the
+    // dates used, which SalvarIni writes. True when the dates changed.
+    bool CalculaDatasPeriodo();
     QString RetornaContasCaixa() const;
 
     const QString& Secao() const { return FSecao; }

@@ -38,7 +38,37 @@ TBancoDados::~TBancoDados() {
     Close();
     if (FDefaultTransaction && FDefaultTransaction->DefaultDatabase() == this)
         FDefaultTransaction->setDefaultDatabase(nullptr);
-    for (auto* u : std::set<TUsuarioConexao*>(FUsuarios)) u->ObjetoDestruido(this);
+    for (auto* u : Usuarios()) u->ObjetoDestruido(this);
+}
+
+void TBancoDados::Registrar(TUsuarioConexao* u) {
+    std::lock_guard trava(FTravaUsuarios);
+    FUsuarios.insert(u);
+}
+
+void TBancoDados::Desregistrar(TUsuarioConexao* u) {
+    std::lock_guard trava(FTravaUsuarios);
+    FUsuarios.erase(u);
+}
+
+std::set<TUsuarioConexao*> TBancoDados::Usuarios() const {
+    std::lock_guard trava(FTravaUsuarios);
+    return FUsuarios;
+}
+
+void TBancoDados::CancelarOperacao() {
+    // A reference of our own, so a detach on the other thread meanwhile
+    // leaves a valid (detached) object to call.
+    IAttachment* att = nullptr;
+    {
+        std::lock_guard trava(FTravaHandle);
+        att = FHandle.get();
+        if (att) att->addRef();
+    }
+    if (!att) return;
+    fb::Status st;
+    att->cancelOperation(&st, fb_cancel_raise);
+    att->release();
 }
 
 void TBancoDados::Open() {
@@ -71,7 +101,10 @@ void TBancoDados::Open() {
     const QByteArray nome = QFile::encodeName(FDatabaseName);
     fb::Ref<IAttachment> att(prov->attachDatabase(&st, nome.constData(), dpbLen, dpbBuf));
     if (st.failed()) fb::Lancar(st.get(), false);
-    FHandle = std::move(att);
+    {
+        std::lock_guard trava(FTravaHandle);
+        FHandle = std::move(att);
+    }
     FPerdida = false;
     FDBSQLDialect = DialetoDoBanco(FHandle.get());
     FSQLDialect = FDBSQLDialect < 3 ? FDBSQLDialect : 3;
@@ -79,14 +112,19 @@ void TBancoDados::Open() {
 
 void TBancoDados::Close() {
     if (FDefaultTransaction && FDefaultTransaction->InTransaction()) FDefaultTransaction->Rollback();
-    for (auto* u : std::set<TUsuarioConexao*>(FUsuarios)) u->ConexaoEncerrada();
+    for (auto* u : Usuarios()) u->ConexaoEncerrada();
     if (!FHandle) return;
+    fb::Ref<IAttachment> handle;
+    {
+        std::lock_guard trava(FTravaHandle);
+        handle = std::move(FHandle);
+    }
     fb::Status st;
-    FHandle->detach(&st);
+    handle->detach(&st);
     if (st.failed())
-        FHandle.reset();  // a lost connection cannot detach; drop the handle
+        handle.reset();  // a lost connection cannot detach; drop the handle
     else
-        FHandle.forget();  // released by the detach
+        handle.forget();  // released by the detach
     FPerdida = false;
     FSQLDialect = 3;
     FDBSQLDialect = 3;
@@ -102,7 +140,22 @@ TTransacao::~TTransacao() {
     Rollback();
     if (FDefaultDatabase && FDefaultDatabase->DefaultTransaction() == this)
         FDefaultDatabase->setDefaultTransaction(nullptr);
-    for (auto* u : std::set<TUsuarioConexao*>(FUsuarios)) u->ObjetoDestruido(this);
+    for (auto* u : Usuarios()) u->ObjetoDestruido(this);
+}
+
+void TTransacao::Registrar(TUsuarioConexao* u) {
+    std::lock_guard trava(FTravaUsuarios);
+    FUsuarios.insert(u);
+}
+
+void TTransacao::Desregistrar(TUsuarioConexao* u) {
+    std::lock_guard trava(FTravaUsuarios);
+    FUsuarios.erase(u);
+}
+
+std::set<TUsuarioConexao*> TTransacao::Usuarios() const {
+    std::lock_guard trava(FTravaUsuarios);
+    return FUsuarios;
 }
 
 void TTransacao::StartTransaction() {
@@ -123,7 +176,7 @@ void TTransacao::StartTransaction() {
 }
 
 void TTransacao::Notificar() {
-    for (auto* u : std::set<TUsuarioConexao*>(FUsuarios)) u->ConexaoEncerrada();
+    for (auto* u : Usuarios()) u->ConexaoEncerrada();
 }
 
 void TTransacao::Rollback() {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <mutex>
 #include <set>
 
 namespace Firebird {
@@ -58,13 +59,23 @@ public:
     int DBSQLDialect() const { return FDBSQLDialect; }
 
     Firebird::IAttachment* Handle() const { return FHandle.get(); }
+    // Cancels the statement running on this attachment now, from any thread:
+    // it ends with the engine's "operation was cancelled" error on the thread
+    // that runs it. Asked while no statement runs, the next call on the
+    // attachment raises that error instead. Nothing happens without an
+    // attachment; errors of the cancel itself are ignored.
+    void CancelarOperacao();
     // Called when an operation on this attachment reported a lost connection.
     void MarcarConexaoPerdida() { FPerdida = true; }
 
-    void Registrar(TUsuarioConexao* u) { FUsuarios.insert(u); }
-    void Desregistrar(TUsuarioConexao* u) { FUsuarios.erase(u); }
+    // Queries made on one thread may register while the connection is used on
+    // another (see TConexao): the list has its own lock.
+    void Registrar(TUsuarioConexao* u);
+    void Desregistrar(TUsuarioConexao* u);
 
 private:
+    std::set<TUsuarioConexao*> Usuarios() const;
+
     QString FDatabaseName;
     QStringList FParams;
     bool FLoginPrompt = true;
@@ -73,6 +84,9 @@ private:
     int FSQLDialect = 3;
     int FDBSQLDialect = 3;
     bool FPerdida = false;
+    // Guards FHandle's changes against CancelarOperacao on another thread.
+    mutable std::mutex FTravaHandle;
+    mutable std::mutex FTravaUsuarios;
     std::set<TUsuarioConexao*> FUsuarios;
 };
 
@@ -95,12 +109,14 @@ public:
     bool InTransaction() const { return static_cast<bool>(FHandle); }
     Firebird::ITransaction* Handle() const { return FHandle.get(); }
 
-    void Registrar(TUsuarioConexao* u) { FUsuarios.insert(u); }
-    void Desregistrar(TUsuarioConexao* u) { FUsuarios.erase(u); }
+    void Registrar(TUsuarioConexao* u);
+    void Desregistrar(TUsuarioConexao* u);
 
 private:
     void Notificar();
+    std::set<TUsuarioConexao*> Usuarios() const;
     TBancoDados* FDefaultDatabase = nullptr;
     fb::Ref<Firebird::ITransaction> FHandle;
+    mutable std::mutex FTravaUsuarios;
     std::set<TUsuarioConexao*> FUsuarios;
 };

@@ -76,6 +76,7 @@ QString TConexao::NomeBanco() const {
 }
 
 bool TConexao::conectarBanco() {
+    std::lock_guard uso(FUso);
     bool resultado = false;
     if (FIBTransPanora->InTransaction()) FIBTransPanora->Rollback();
     if (FIBDataPanora->Handle()) FIBDataPanora->Close();
@@ -128,13 +129,18 @@ TTransacao* TConexao::getTransaction() const { return FIBTransPanora.get(); }
 
 bool TConexao::Embarcado() const { return FEmbarcado && FIBDataPanora->Handle(); }
 
+void TConexao::CancelarOperacao() { FIBDataPanora->CancelarOperacao(); }
+
 TConexao::TLeitura TConexao::IniciarLeitura() {
+    std::unique_lock uso(FUso);  // waits while another thread reads
     if (FLeituras == 0 && (!FIBDataPanora->Handle() || FEmbarcado)) conectarBanco();
     ++FLeituras;
+    uso.release();  // held by the reading until it ends
     return TLeitura(this);
 }
 
 void TConexao::LiberarArquivo() {
+    std::lock_guard uso(FUso);
     if (FLeituras > 0 || !FEmbarcado) return;
     FEmbarcado = false;
     FIBDataPanora->Close();  // rolls the transaction back, closes the queries, detaches
@@ -154,7 +160,9 @@ TConexao::TLeitura::~TLeitura() { Terminar(); }
 
 void TConexao::TLeitura::Terminar() noexcept {
     TConexao* conexao = std::exchange(FConexao, nullptr);
-    if (!conexao || --conexao->FLeituras > 0) return;
+    if (!conexao) return;
+    std::unique_lock uso(conexao->FUso, std::adopt_lock);  // the reading's hold, let go below
+    if (--conexao->FLeituras > 0) return;
     try {
         conexao->LiberarArquivo();
     } catch (...) {

@@ -14,9 +14,19 @@
 // part of that loopback name, "localhost" when unset (for example
 // "localhost/3051" for another port). Set but empty, no server is tried and a
 // local database always opens with the embedded engine.
+//
+// Threads: the ranking reads on a worker thread, the settings dialog reads
+// the branch list on the user-interface thread. The connection is used by
+// one thread at a time: a reading (IniciarLeitura) holds the connection's
+// lock from its start to its end, and conectarBanco and LiberarArquivo take
+// it too, so a thread that asks while another thread reads waits until that
+// reading ends. Queries must be run, and their rows read, inside a reading.
+// CancelarOperacao is the one call made from another thread while a reading
+// runs.
 #include "db/TParametrosConexao.h"
 
 #include <memory>
+#include <mutex>
 #include <QString>
 
 class TBancoDados;  // the attachment object (db/TBancoDados.h)
@@ -51,7 +61,7 @@ public:
     // and read their rows; when the last one ends, an embedded attachment is
     // rolled back and detached (the rows of the queries bound to it go too).
     // Move-only; a default-constructed one stands for no reading. It must end
-    // before its connection object is destroyed.
+    // before its connection object is destroyed, on the thread that started it.
     class TLeitura {
     public:
         TLeitura() = default;
@@ -78,6 +88,11 @@ public:
     void LiberarArquivo();
     // True while the attachment is the embedded engine's.
     bool Embarcado() const;
+    // Cancels the statement running on the attachment, from any thread,
+    // without waiting for the connection's lock: the reading that runs it
+    // ends with the engine's cancel error. Used when the program closes
+    // during a reading.
+    void CancelarOperacao();
 
 private:
     // The loopback name of the local database ("localhost:" + path), or empty
@@ -89,6 +104,9 @@ private:
     std::unique_ptr<TTransacao> FIBTransPanora;
     bool FEmbarcado = false;
     int FLeituras = 0;
+    // Held by the thread that reads, for the whole reading (readings nest on
+    // one thread).
+    std::recursive_mutex FUso;
 };
 
 // Name of the branch `codigo`, read with a short-lived connection of its own

@@ -3,17 +3,16 @@
 #include "desktop/Guard.h"
 #include "desktop/UFuncoesVariaveis.h"
 #include "config/TConfig.h"
-#include "db/ErroBanco.h"
-#include "db/TConexao.h"
-#include "db/TQuery.h"
 #include "ranking/Conversoes.h"
 #include "ranking/FormatFloat.h"
-#include "ranking/MaisVendidos.h"
+#include "ranking/TrabalhadorRanking.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <QEventLoop>
+#include <QStringList>
 #include <stdexcept>
 
 namespace {
@@ -38,22 +37,21 @@ const QString ZERO = QStringLiteral("0,00");
 const QString ZERO_PERCENTUAL = QStringLiteral("0,00%");
 const QString TIT_PERCENTUAL = QStringLiteral("% Total (Ranking)");
 
-// The column each ranking kind ranks by, and the pattern of its shares.
+// The pattern of each ranking kind's shares and the titles of its totals.
 struct TipoRanking {
-    QString Coluna;
     QString Formato;
     QString TituloEmpresa;
     QString TituloRanking;
     bool Reais;  // the totals are money
 };
 
-const TipoRanking* Ranking(int Listar) {
+const TipoRanking* TipoDoRanking(int Listar) {
     static const TipoRanking tipos[] = {
-        {QStringLiteral("TOTLUCRO"), FMT_PERCENTUAL, QStringLiteral("Total Lucro (Empresa)"),
+        {FMT_PERCENTUAL, QStringLiteral("Total Lucro (Empresa)"),
          QStringLiteral("Total Lucro (Ranking)"), true},
-        {QStringLiteral("QUANTIDADE"), FMT_PERCENTUAL, QStringLiteral("Quantidade Total (Empresa)"),
+        {FMT_PERCENTUAL, QStringLiteral("Quantidade Total (Empresa)"),
          QStringLiteral("Quantidade Total (Ranking)"), false},
-        {QStringLiteral("TOTVENDA"), FMT_MILHAR, QStringLiteral("Venda Bruta Total (Empresa)"),
+        {FMT_MILHAR, QStringLiteral("Venda Bruta Total (Empresa)"),
          QStringLiteral("Venda Bruta Total (Ranking)"), true},
     };
     return Listar >= 0 && Listar <= 2 ? &tipos[Listar] : nullptr;
@@ -121,157 +119,156 @@ TABCVendedores::TABCVendedores(QWidget* AOwner) : TGadgetABC(AOwner) {
     rtgMenu->move(rtgMenu->x() - 11, rtgMenu->y());
 }
 
-TABCVendedores::~TABCVendedores() = default;
-
-void TABCVendedores::IniciarGadget(QObject* Sender) {
-    if (FAtualizando) {
-        // Asked for from the events a row pass lets run: after this one.
-        FAtualizacaoPendente = true;
-        return;
-    }
-    FAtualizando = true;
-    try {
-        do {
-            FAtualizacaoPendente = false;
-            ExecutaAtualizacao(Sender);
-            Sender = this;
-        } while (FAtualizacaoPendente);
-    } catch (...) {
-        FAtualizando = false;
-        if (FAtualizacaoPendente) {
-            // The failed refresh goes to the caller's guard; the one asked for
-            // meanwhile (perhaps with new settings) still runs, right after.
-            FAtualizacaoPendente = false;
-            QTimer::singleShot(0, this, [this] { RunGuarded([this] { IniciarGadget(this); }); });
-        }
-        throw;
-    }
-    FAtualizando = false;
+TABCVendedores::~TABCVendedores() {
+    // A reading still running is cancelled, not waited for: the program ends
+    // at once. The worker is gone before anything it uses.
+    FTrabalhador.reset();
 }
 
-void TABCVendedores::ExecutaAtualizacao(QObject* Sender) {
-    // The statements of this refresh go when it ends, however it ends.
-    struct LiberaConsultas {
-        TABCVendedores* g;
-        ~LiberaConsultas() {
-            g->QryMVd.reset();
-            g->QryTotMVd.reset();
-            g->Campo = nullptr;
-        }
-    } libera{this};
-
+void TABCVendedores::IniciarGadget(QObject* Sender) {
     TGadgetResDet::IniciarGadget(Sender);
     VerificaOpacidade();
 
+    if (FAtualizando) {
+        // One more reading, right after the running one, with the settings
+        // as they stand then.
+        FAtualizacaoPendente = true;
+        return;
+    }
+    IniciaLeitura();
+    if (FEsperaLeitura) AguardarLeitura();
+}
+
+void TABCVendedores::IniciaLeitura() {
+    if (!FConfig) throw std::runtime_error("Configuração do gadget não definida.");
+    if (!FTrabalhador)
+        FTrabalhador = std::make_unique<TTrabalhadorRanking>(
+            this, [this](const TResultadoLeitura& r) { LeituraConcluida(r); });
+    // The range of every reading is today's.
+    FConfig->CalculaDatasPeriodo();
+    FAtualizacaoPendente = false;
+    FAtualizando = true;
+    FTrabalhador->Ler(*FConfig, FConexao);
+}
+
+void TABCVendedores::LeituraConcluida(const TResultadoLeitura& resultado) {
+    FAtualizando = false;
+    if (resultado.Ranking) {
+        FErroUltima.clear();
+        MostraRanking(*resultado.Ranking);
+    } else {
+        // The last figures stay; the tooltip tells what happened.
+        FErroUltima = resultado.Erro;
+        FQuandoErro = resultado.Quando;
+        AtualizaDica();
+    }
+    // The refresh asked for meanwhile starts before the error is shown (a
+    // message box waits for the user).
+    if (FAtualizacaoPendente) RunGuarded([this] { IniciaLeitura(); });
+    if (resultado.Ranking) return;
+    if (FEsperas > 0) {
+        if (FErroEspera.isEmpty()) FErroEspera = resultado.Erro;
+    } else {
+        const QString erro = resultado.Erro;
+        RunGuarded([&erro] { throw std::runtime_error(erro.toStdString()); });
+    }
+}
+
+void TABCVendedores::AguardarLeitura() {
+    if (FEsperas == 0) FErroEspera.clear();
+    ++FEsperas;
+    struct Fim {
+        int& esperas;
+        ~Fim() { --esperas; }
+    } fim{FEsperas};
+    // The worker's result arrives as an event, which wakes the loop.
+    while (FAtualizando) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (FEsperas == 1 && !FErroEspera.isEmpty()) {
+        const QString erro = std::exchange(FErroEspera, QString());
+        throw std::runtime_error(erro.toStdString());
+    }
+}
+
+void TABCVendedores::MostraRanking(const TRanking& ranking) {
+    FRanking = ranking;
     Quantidade = 0;
     Vendas = 0;
     Lucro = 0;
 
-    const TConfig& config = *FConfig;  // checked by the shared start steps
-    lblPeriodMax->setText(QStringLiteral("Período: ") + config.DataInicial() + QStringLiteral(" a ") +
-                          config.DataFinal());
-    lblPeriodMin->setText(config.DataInicial() + QStringLiteral(" a ") + config.DataFinal());
+    lblPeriodMax->setText(QStringLiteral("Período: ") + ranking.DataInicial + QStringLiteral(" a ") +
+                          ranking.DataFinal);
+    lblPeriodMin->setText(ranking.DataInicial + QStringLiteral(" a ") + ranking.DataFinal);
+    const QString filial = ranking.Empresa.isEmpty() ? TODAS_FILIAIS : ranking.NomeFilial;
+    lblFilialMin->setText(filial);
+    lblFilialMax->setText(filial);
 
-    if (!config.Empresa().isEmpty()) {
-        const TConfig ini = CarregarConfigBanco(); // the database section as the file holds it now
-        const TParametrosConexao banco{ini.LocRem(),       ini.Protocolo(), ini.Servidor(),
-                                       ini.CaminhoBanco(), ini.Usuario(),   ini.Senha()};
-        lblFilialMin->setText(NomeFilial(banco, config.Empresa()));
-        lblFilialMax->setText(lblFilialMin->text());
-    } else {
-        lblFilialMin->setText(TODAS_FILIAIS);
-        lblFilialMax->setText(TODAS_FILIAIS);
-    }
+    LimpaValoresPara(ranking.Listar);
+    const TMedidasRanking soma = ranking.SomaLinhas();
+    Quantidade = soma.Quantidade;
+    Vendas = soma.Venda;
+    Lucro = soma.Lucro;
 
-    // The rows are read within one reading: an embedded attachment lets the
-    // database file go when it ends.
-    TConexao::TLeitura leitura;
-    if (FConexao) leitura = FConexao->IniciarLeitura();
-    AbreConsultas();
-    LimpaValores();
+    const TipoRanking* tipo = TipoDoRanking(ranking.Listar);
+    // The measure a ranking kind compares, in a row or in the totals.
+    const auto medida = [&ranking](const TMedidasRanking& m) {
+        return ranking.Listar == 0 ? m.Lucro : ranking.Listar == 1 ? m.Quantidade : m.Venda;
+    };
 
-    // Accumulation pass.
-    int linhas = 0;
-    for (QryMVd->First(); !QryMVd->Eof();) {
-        Quantidade += QryMVd->FieldAsFloat(QStringLiteral("QUANTIDADE"));
-        Vendas += QryMVd->FieldAsFloat(QStringLiteral("TOTVENDA"));
-        Lucro += QryMVd->FieldAsFloat(QStringLiteral("TOTLUCRO"));
-        ++linhas;
-        QryMVd->Next();
-        QCoreApplication::processEvents();
-    }
-
-    const int Listar = TextoParaInteiro(QStringLiteral("Listar"), config.Listar());
-    const TipoRanking* tipo = Ranking(Listar);
-
-    // Fill pass.
-    QryMVd->First();
-    const int n = std::min(linhas, LINHAS);
-    for (int i = 1; i <= n && !QryMVd->Eof(); ++i) {
+    const int n = std::min(int(ranking.Linhas.size()), LINHAS);
+    for (int i = 1; i <= n; ++i) {
+        const TLinhaRanking& linha = ranking.Linhas[size_t(i - 1)];
         const QString numero = QString::number(i);
-        const QString nome = QryMVd->FieldAsString(QStringLiteral("NOME"));
         const auto escreve = [this, &numero](TRetangulo* visao, const QString& prefixo, const QString& texto) {
             Campo = visao->Encontra<TLabel>(prefixo + numero);
             if (Campo) Campo->setText(texto);
         };
-        escreve(rtgResumo, QStringLiteral("lblDescRes"), Inicio(nome, TAMANHO_NOME_RESUMO));
-        escreve(rtgDetalhe, QStringLiteral("lblDesc"), nome);
-        escreve(rtgDetalhe, QStringLiteral("lblPriValor"), QryMVd->FieldAsString(QStringLiteral("CODVENDEDOR")));
-        escreve(rtgDetalhe, QStringLiteral("lblSegValor"),
-                FormatFloat(FMT_SIMPLES, QryMVd->FieldAsFloat(QStringLiteral("QUANTIDADE"))));
-        escreve(rtgDetalhe, QStringLiteral("lblTerValor"),
-                REAIS + FormatFloat(FMT_MILHAR, QryMVd->FieldAsFloat(QStringLiteral("TOTVENDA"))));
-        escreve(rtgDetalhe, QStringLiteral("lblQuaValor"),
-                REAIS + FormatFloat(FMT_MILHAR, QryMVd->FieldAsFloat(QStringLiteral("TOTLUCRO"))));
+        escreve(rtgResumo, QStringLiteral("lblDescRes"), Inicio(linha.Nome, TAMANHO_NOME_RESUMO));
+        escreve(rtgDetalhe, QStringLiteral("lblDesc"), linha.Nome);
+        escreve(rtgDetalhe, QStringLiteral("lblPriValor"), linha.Codigo);
+        escreve(rtgDetalhe, QStringLiteral("lblSegValor"), FormatFloat(FMT_SIMPLES, linha.Medidas.Quantidade));
+        escreve(rtgDetalhe, QStringLiteral("lblTerValor"), REAIS + FormatFloat(FMT_MILHAR, linha.Medidas.Venda));
+        escreve(rtgDetalhe, QStringLiteral("lblQuaValor"), REAIS + FormatFloat(FMT_MILHAR, linha.Medidas.Lucro));
         if (tipo)
             escreve(rtgDetalhe, QStringLiteral("lblQuiValor"),
-                    Percentual(QryMVd->FieldAsFloat(tipo->Coluna), QryTotMVd->FieldAsFloat(tipo->Coluna),
-                               tipo->Formato));
-        QryMVd->Next();
-        QCoreApplication::processEvents();
+                    Percentual(medida(linha.Medidas), medida(ranking.Totais), tipo->Formato));
     }
+    Campo = nullptr;
 
     // Totals block.
     if (tipo) {
-        const double empresa = QryTotMVd->FieldAsFloat(tipo->Coluna);
-        const double ranking = Listar == 0 ? Lucro : Listar == 1 ? Quantidade : Vendas;
+        const double empresa = medida(ranking.Totais);
+        const double soRanking = medida(soma);
         const QString prefixo = tipo->Reais ? REAIS : QString();
         txtTotTit1->setText(tipo->TituloEmpresa);
         lblTotValor1->setText(prefixo + FormatFloat(FMT_MILHAR, empresa));
         txtTotTit2->setText(tipo->TituloRanking);
-        lblTotValor2->setText(prefixo + FormatFloat(FMT_MILHAR, ranking));
+        lblTotValor2->setText(prefixo + FormatFloat(FMT_MILHAR, soRanking));
         txtTotTit3->setText(TIT_PERCENTUAL);
-        lblTotValor3->setText(Percentual(ranking, empresa, Listar == 0 ? FMT_SIMPLES : FMT_MILHAR));
+        lblTotValor3->setText(Percentual(soRanking, empresa, ranking.Listar == 0 ? FMT_SIMPLES : FMT_MILHAR));
     }
+    AtualizaDica();
 }
 
-void TABCVendedores::AbreConsultas() {
-    if (!FConexao) throw std::runtime_error("Conexão com o banco de dados não definida.");
+QString TABCVendedores::TextoDica() const {
+    const QString formato = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+    QStringList linhas;
+    if (FRanking) linhas << QStringLiteral("Valores lidos em %1").arg(FRanking->LidoEm.toString(formato));
+    if (!FErroUltima.isEmpty())
+        linhas << QStringLiteral("Falha na atualização de %1: %2").arg(FQuandoErro.toString(formato), FErroUltima);
+    return linhas.join(u'\n');
+}
 
-    // After a lost connection (server restarted, network cut) the shared
-    // attachment is made again before anything runs on it.
-    bool reconectou = false;
-    if (FReconectar || !FConexao->conectado()) {
-        FReconectar = true;
-        FConexao->conectarBanco();
-        FReconectar = false;
-        reconectou = true;
-    }
-    try {
-        MaisVendidos(*FConfig, *FConexao, QryMVd, QryTotMVd);
-    } catch (const std::exception& erro) {
-        if (!ErroConexaoPerdida(erro)) throw;
-        // The loss was found only now: reconnect and run the statements once
-        // more, unless this refresh has just reconnected.
-        FReconectar = true;
-        if (reconectou) throw;
-        FConexao->conectarBanco();
-        FReconectar = false;
-        MaisVendidos(*FConfig, *FConexao, QryMVd, QryTotMVd);
-    }
+void TABCVendedores::AtualizaDica() {
+    const QString dica = TextoDica();
+    rtgResumo->setToolTip(dica);
+    rtgDetalhe->setToolTip(dica);
 }
 
 void TABCVendedores::LimpaValores() {
+    LimpaValoresPara(FConfig ? TextoParaInteiro(QStringLiteral("Listar"), FConfig->Listar()) : -1);
+}
+
+void TABCVendedores::LimpaValoresPara(int Listar) {
     Quantidade = 0;
     Vendas = 0;
     Lucro = 0;
@@ -289,9 +286,7 @@ void TABCVendedores::LimpaValores() {
     }
     Campo = nullptr;
 
-    if (!FConfig) return;
-    const int Listar = TextoParaInteiro(QStringLiteral("Listar"), FConfig->Listar());
-    const TipoRanking* tipo = Ranking(Listar);
+    const TipoRanking* tipo = TipoDoRanking(Listar);
     if (!tipo) return;
     const QString zero = tipo->Reais ? ZERO_REAIS : ZERO;
     txtTotTit1->setText(tipo->TituloEmpresa);

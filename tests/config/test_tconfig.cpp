@@ -868,3 +868,53 @@ TEST(CaminhoArqIni, PadraoXdgEDefinido) {
 }
 
 } // namespace
+
+// The period's dates worked out again at each refresh (CalculaDatasPeriodo):
+// the same settings object follows the calendar across midnight and across
+// the 1st of a month; a Periodo outside 0..4 keeps the stored dates.
+struct CasoPeriodoRefresco {
+    const char* nome;
+    const char* periodo;
+    QDate antes, depois;
+    const char* inicialDepois;
+    const char* finalDepois;
+    bool mudou;
+};
+
+const CasoPeriodoRefresco CASOS_PERIODO_REFRESCO[] = {
+    {"MesCorrenteNoDia1", "0", QDate(2017, 7, 31), QDate(2017, 8, 1), "01/08/2017", "31/08/2017", true},
+    {"MesCorrenteMesmoMes", "0", QDate(2017, 8, 1), QDate(2017, 8, 31), "01/08/2017", "31/08/2017", false},
+    {"MesCorrenteFevereiroBissexto", "0", QDate(2024, 1, 31), QDate(2024, 2, 1), "01/02/2024", "29/02/2024", true},
+    {"SeteDiasMeiaNoite", "1", QDate(2017, 8, 7), QDate(2017, 8, 8), "01/08/2017", "08/08/2017", true},
+    {"TrintaDiasViradaDoAno", "2", QDate(2017, 12, 31), QDate(2018, 1, 1), "02/12/2017", "01/01/2018", true},
+    {"SessentaDias", "3", QDate(2017, 8, 14), QDate(2017, 8, 15), "16/06/2017", "15/08/2017", true},
+    {"NoventaDias", "4", QDate(2017, 8, 14), QDate(2017, 8, 15), "17/05/2017", "15/08/2017", true},
+    {"OutroPeriodoMantem", "7", QDate(2017, 8, 14), QDate(2017, 9, 15), "03/03/2017", "04/04/2017", false},
+    {"SemEscolhaMantem", "-1", QDate(2017, 8, 14), QDate(2017, 9, 15), "03/03/2017", "04/04/2017", false},
+};
+
+class PeriodoNoRefresco : public ConfigTeste, public ::testing::WithParamInterface<CasoPeriodoRefresco> {};
+
+TEST_P(PeriodoNoRefresco, DatasSeguemOCalendario) {
+    const CasoPeriodoRefresco& c = GetParam();
+    TConfig config(QStringLiteral("GadGetABCVendedores"));
+    config.setPeriodo(QString::fromLatin1(c.periodo));
+    config.setDataInicial(QStringLiteral("03/03/2017"));
+    config.setDataFinal(QStringLiteral("04/04/2017"));
+    Relogio::Fixar(c.antes);
+    config.CalculaDatasPeriodo();
+    Relogio::Fixar(c.depois);
+    EXPECT_EQ(config.CalculaDatasPeriodo(), c.mudou);
+    EXPECT_EQ(config.DataInicial(), c.inicialDepois);
+    EXPECT_EQ(config.DataFinal(), c.finalDepois);
+
+    // Saved as before: the dates used are the ones written.
+    config.SalvarIni();
+    TConfig lida(QStringLiteral("GadGetABCVendedores"));
+    lida.CarregarIni();
+    EXPECT_EQ(lida.DataInicial(), c.inicialDepois);
+    EXPECT_EQ(lida.DataFinal(), c.finalDepois);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PeriodoNoRefresco, ::testing::ValuesIn(CASOS_PERIODO_REFRESCO),
+                         [](const auto& info) { return std::string(info.param.nome); });

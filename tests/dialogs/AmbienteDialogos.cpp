@@ -99,6 +99,7 @@ Ambiente::Ambiente(const QByteArray& secaoGadget) {
     gadget->setConfig(Inic->Configuracao());
     gadget->setConexao(Inic->Conexao());
     gadget->PosicionaGadGet();
+    gadget->setEsperaLeitura(true);  // the checks read the views right after a save
     gadget->IniciarGadget(gadget.get());
 }
 

@@ -2,6 +2,7 @@
 // settings into the controls, saving them, cancelling, failures, and what the
 // gadget shows after "Salvar".
 #include "AmbienteDialogos.h"
+#include "config/Datas.h"
 
 #include "desktop/Guard.h"
 #include "config/TConfig.h"
@@ -421,18 +422,21 @@ TEST(Configuracao, SalvarAplicaOpacidadeEReconecta) {
     EXPECT_FALSE(a.inicializacao->Conexao()->conectado());
 }
 
-TEST(Configuracao, PeriodoSoMudaNoProximoInicio) {
+// A saved period applies at once: the refresh after "Salvar" reads the
+// new range, and the settings hold its dates.
+TEST(Configuracao, PeriodoSalvoValeNaHora) {
     Ambiente a;  // current month
     const QMap<QString, QString> antes = a.Textos();
-    const QString inicial = a.Config().DataInicial();
     ASSERT_TRUE(AbreConfiguracao(a, [](TFrmConfiguracao* f) {
         f->ppbPeriodo->setCurrentIndex(2);
         Clica(f->btnSalvarConf);
     }));
     EXPECT_EQ(ChaveIni(a.arquivoIni, "Periodo"), "2");
-    EXPECT_EQ(a.Config().DataInicial(), inicial);
-    EXPECT_EQ(a.Textos().value("lblPeriodMax"), antes.value("lblPeriodMax"));
-    EXPECT_EQ(a.Textos().value("lblPeriodMin"), antes.value("lblPeriodMin"));
+    const QDate hoje = QDate::currentDate();
+    const QString periodo = FormatarDataCurta(hoje.addDays(-30)) + " a " + FormatarDataCurta(hoje);
+    EXPECT_EQ(a.Config().DataInicial() + " a " + a.Config().DataFinal(), periodo);
+    EXPECT_NE(a.Textos().value("lblPeriodMin"), antes.value("lblPeriodMin"));
+    EXPECT_EQ(a.Textos().value("lblPeriodMin"), periodo);
 }
 
 TEST(Configuracao, ErroAoSalvarOArquivoDeixaODialogoAberto) {

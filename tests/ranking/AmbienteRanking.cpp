@@ -2,6 +2,7 @@
 
 #include "BaseDeTeste.h"
 #include "config/ConfigPath.h"
+#include "config/Relogio.h"
 #include "gadgets/TStyleBook.h"
 #include "support/TestPaths.h"
 
@@ -36,6 +37,9 @@ AmbienteRanking::AmbienteRanking(const QStringList& scripts, const QString& tag)
     auto* estilo2 = new TStyleBook(QStringLiteral("StyleBook2"), QStringLiteral("QLabel { color: #000000; }"), frm.get());
     auto* estilo1 = new TStyleBook(QStringLiteral("StyleBook1"), QStringLiteral("QLabel { color: #A9A9A9; }"), frm.get());
 
+    // The shop's orders are of August 2017: the current month (Periodo "0")
+    // is that month at every refresh.
+    Relogio::Fixar(QDate(2017, 8, 15));
     config = std::make_unique<TConfig>(QStringLiteral("GadGetABCVendedores"));
     config->CarregarIni();
     config->InstanciaVariaveis(QStringLiteral("GCV"));
@@ -45,12 +49,15 @@ AmbienteRanking::AmbienteRanking(const QStringList& scripts, const QString& tag)
     gadget->setEstilos(estilo1, estilo2);
     gadget->setConfig(config.get());
     gadget->setConexao(conexao.get());
+    // The checks read the views right after asking for a refresh.
+    gadget->setEsperaLeitura(true);
     Configura(QStringLiteral("0"), QStringLiteral("0"), QString());
 }
 
 AmbienteRanking::~AmbienteRanking() {
     gadget.reset();
     conexao.reset();
+    Relogio::Fixar(QDate());
     DefinirCaminhoArqIni(QString());
     if (xdgAnterior.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");

@@ -3,7 +3,8 @@
 // made from the fixture scripts, an INI file pointing at it (the branch name
 // is read with the INI file's settings), the autostart entry kept in the
 // temporary folder, a host window with the two style sets, the settings and
-// the connection the launch would hand the gadget.
+// the connection the launch would hand the gadget. The clock stands on
+// 15/08/2017 and the gadget waits for each reading it asks for.
 #include "config/TConfig.h"
 #include "db/TConexao.h"
 #include "ranking/TABCVendedores.h"

@@ -21,7 +21,8 @@ QStringList Instrucoes(const QString& script) {
         if (atual.isEmpty() && (t.isEmpty() || t.startsWith(QLatin1String("--")))) continue;
         if (atual.isEmpty())
             bloco = t.startsWith(QLatin1String("CREATE FUNCTION"), Qt::CaseInsensitive) ||
-                    t.startsWith(QLatin1String("CREATE PROCEDURE"), Qt::CaseInsensitive);
+                    t.startsWith(QLatin1String("CREATE PROCEDURE"), Qt::CaseInsensitive) ||
+                    t.startsWith(QLatin1String("ALTER FUNCTION"), Qt::CaseInsensitive);
         atual += linha + u'\n';
         const bool fim = bloco ? t.compare(QLatin1String("END;"), Qt::CaseInsensitive) == 0 : t.endsWith(u';');
         if (fim) {

@@ -10,8 +10,8 @@ class TConexao;
 
 namespace basedeteste {
 
-// Statements of a script: one per ";" at the end of a line; a CREATE FUNCTION
-// or CREATE PROCEDURE runs up to its "END;" line. Lines starting with "--"
+// Statements of a script: one per ";" at the end of a line; a CREATE FUNCTION,
+// CREATE PROCEDURE or ALTER FUNCTION runs up to its "END;" line. Lines starting with "--"
 // are comments.
 QStringList Instrucoes(const QString& script);
 

@@ -96,9 +96,9 @@ TEST_F(GadgetRanking, LimpaValoresPoeOsMarcadores) {
     EXPECT_EQ(t["lblTotValor3"], "0,00%");
 }
 
-// A refresh asked for while one runs (here from a timer tick that the row
-// pass lets through, with new settings as a dialog save would bring) does not
-// run inside it, and runs right after it.
+// A refresh asked for while one runs (here from a timer tick that runs while
+// the reading is on the worker, with new settings as a dialog save would
+// bring) does not run inside it, and runs right after it.
 TEST_F(GadgetRanking, RefrescoPedidoDuranteOutroRodaDepois) {
     amb.Configura("0", "0", "");
     int pedidos = 0;
@@ -115,12 +115,13 @@ TEST_F(GadgetRanking, RefrescoPedidoDuranteOutroRodaDepois) {
         totalAposPedido = Texto("txtTotTit1");
     });
     tique.start();
+    const QString totalAntes = Texto("txtTotTit1");
     g.IniciarGadget(&g);
 
     ASSERT_EQ(pedidos, 1);
     EXPECT_TRUE(atualizandoNoPedido);
-    // The request returned at once: the running refresh's titles were still there.
-    EXPECT_EQ(totalAposPedido, "Total Lucro (Empresa)");
+    // The request returned at once: the views had not changed yet.
+    EXPECT_EQ(totalAposPedido, totalAntes);
     // And the second refresh ran before the first call returned.
     EXPECT_FALSE(g.Atualizando());
     EXPECT_EQ(Texto("txtTotTit1"), "Venda Bruta Total (Empresa)");

@@ -1,8 +1,12 @@
 #include "db/FbApi.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
+
+#include <dirent.h>
 
 namespace fb {
 
@@ -16,6 +20,35 @@ std::once_flag Encerrado;
 constexpr unsigned ESPERA_ENCERRAMENTO_MS = 20000;
 
 void EncerrarNaSaida() { EncerrarCliente(); }
+
+// Threads of this process, as the kernel lists them.
+int ContaThreads() {
+    DIR* pasta = opendir("/proc/self/task");
+    if (!pasta) return -1;
+    int n = 0;
+    while (const dirent* e = readdir(pasta))
+        if (e->d_name[0] != '.') ++n;
+    closedir(pasta);
+    return n;
+}
+
+// The engine's shutdown runs in threads of its own, which signal that they
+// are done and only then end: the call can return while they are still
+// ending. Waits (briefly, within a bound) until the number of threads stays
+// the same for a while, so no thread is half gone when the process ends.
+void EsperarThreadsTerminarem() {
+    using namespace std::chrono;
+    constexpr auto PASSO = milliseconds(5);
+    constexpr int PASSOS_ESTAVEIS = 20;
+    const auto limite = steady_clock::now() + seconds(3);
+    int anterior = ContaThreads(), estaveis = 0;
+    while (anterior > 0 && estaveis < PASSOS_ESTAVEIS && steady_clock::now() < limite) {
+        std::this_thread::sleep_for(PASSO);
+        const int agora = ContaThreads();
+        estaveis = agora == anterior ? estaveis + 1 : 0;
+        anterior = agora;
+    }
+}
 
 }  // namespace
 
@@ -38,6 +71,7 @@ void EncerrarCliente() {
         Status st;
         Ref<Firebird::IProvider> prov(master()->getDispatcher());
         prov->shutdown(st.get(), ESPERA_ENCERRAMENTO_MS, fb_shutrsn_app_stopped);
+        EsperarThreadsTerminarem();
     });
 }
 

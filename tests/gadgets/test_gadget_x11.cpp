@@ -57,8 +57,9 @@ TEST(GadgetX11, DragWithTheRealPointerSavesThePosition) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !g.Capturar && LidoDoIni(amb, "PosX") == "150"; }, 3000));
     EXPECT_EQ(LidoDoIni(amb, "PosY"), "150");
     EXPECT_FALSE(g.tmrMover->isActive());
-    // The host window takes the pointer only where the frame now is.
-    EXPECT_EQ(amb.frm->mask(), QRegion(QRect(150, 150, 602, 222)));
+    // The host window takes the pointer only where the gadget draws, now:
+    // the summary view and the strip (the pointer is still over the view).
+    EXPECT_EQ(amb.frm->mask(), QRegion(QRect(150 + 364, 150, 198, 145)) + QRect(150 + 574, 150, 23, 110));
 }
 
 TEST(GadgetX11, StaysOnTopWhenAsked) {

@@ -14,4 +14,4 @@ target_link_libraries(bench-refresh PRIVATE rank_ranking rank_gadgets rank_db ra
 # counts the moves of its frame.
 find_package(X11 REQUIRED)
 add_executable(bench-xwatch ${CMAKE_CURRENT_LIST_DIR}/xwatch.cpp)
-target_link_libraries(bench-xwatch PRIVATE X11::X11 X11::Xext)
+target_link_libraries(bench-xwatch PRIVATE X11::X11 X11::Xext X11::Xtst)

@@ -19,15 +19,18 @@
 //     frame's rectangle at the end.
 //
 //   bench-xwatch press PID X Y SECONDS
-//     Sends a click at screen point X,Y through the X server (xdotool, the
-//     pointer moved there first and left still for 300 ms) and prints
-//       answer_ms=<from the click to the first change of the host window's
+//     Moves the pointer to screen point X,Y, leaves it still for 300 ms, then
+//     presses and releases button 1 there through the X server (the XTEST
+//     extension, as a real pointer would) and prints
+//       answer_ms=<from the press to the first change of the host window's
 //       shape: the view the click showed>
-//     or answer_ms=-1 when nothing changed within SECONDS. The time includes
-//     starting xdotool (a few ms): an upper bound of the gadget's answer.
+//     or answer_ms=-1 when nothing changed within SECONDS. The events are
+//     sent from this process, so the time is the X server's and the
+//     program's, with no helper process to start.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
 #include <chrono>
@@ -36,7 +39,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -236,8 +238,8 @@ int Movimentos(Display* d, long pid, double segundos) {
 int Clique(Display* d, long pid, int x, int y, double segundos) {
     const Window w = JanelaDo(d, pid);
     if (!w) return 1;
-    const std::string mover = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y);
-    if (std::system(mover.c_str()) != 0) return 1;
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     XShapeSelectInput(d, w, ShapeNotifyMask);
     int base = 0, erroBase = 0;
@@ -248,7 +250,9 @@ int Clique(Display* d, long pid, int x, int y, double segundos) {
         XNextEvent(d, &e);
     }
     const auto t0 = Relogio::now();
-    if (std::system("xdotool click 1") != 0) return 1;
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XFlush(d);
     double resposta = -1;
     while (resposta < 0 && Ms(t0, Relogio::now()) < segundos * 1000) {
         while (XPending(d)) {
@@ -274,6 +278,11 @@ int main(int argc, char** argv) {
     int ev, er;
     if (!XShapeQueryExtension(d, &ev, &er)) {
         std::fprintf(stderr, "bench-xwatch: no SHAPE extension\n");
+        return 2;
+    }
+    int maior, menor;
+    if (argc >= 2 && !std::strcmp(argv[1], "press") && !XTestQueryExtension(d, &ev, &er, &maior, &menor)) {
+        std::fprintf(stderr, "bench-xwatch: no XTEST extension\n");
         return 2;
     }
     if (argc >= 5 && !std::strcmp(argv[1], "start") && !std::strcmp(argv[3], "--"))

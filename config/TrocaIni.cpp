@@ -67,8 +67,8 @@
 // The name is ".<file>.tmp-<pid>-XXXXXX"; a kill between naming and the end of
 // the cycle (a few microseconds) leaves such a file, and so may a crash of an
 // earlier version of this program (".<file>.tmp-XXXXXX"): at the first load or
-// save of a run, those owned by this user whose process is gone, or that are
-// older than a minute, are removed.
+// save of a run, those owned by this user whose process is gone, or that were
+// last modified more than a minute ago, are removed.
 #include "config/TrocaIni.h"
 
 #include <QFile>
@@ -405,6 +405,12 @@ public:
     const QByteArray& Nome() const { return FNome; }
     // The name no longer belongs to this object (it became the INI).
     void Entregar() { FNome.clear(); }
+    // Removes the name now (it holds the file an exchange displaced).
+    void RemoverNome() {
+        if (!FNome.isEmpty())
+            ::unlink(FNome.constData());
+        FNome.clear();
+    }
 
     // Gives the file a name: `destino` when given (it must not exist), a
     // fresh temporary name otherwise. A file that already has one keeps it.
@@ -476,7 +482,7 @@ void LimparRestos(const QByteArray& pasta, const QByteArray& base) {
         if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
-        bool remover = IdadeSeg(st.st_mtim, st.st_ctim) > double(kRestoVelhoSeg);
+        bool remover = IdadeSeg(st.st_mtim, st.st_mtim) > double(kRestoVelhoSeg);
         // "<pid>-XXXXXX": the process that made it.
         const QByteArray resto = nome.mid(prefixo.size());
         const qsizetype traco = resto.indexOf('-');
@@ -660,7 +666,7 @@ TResultado Tentar(const QString& caminho, const std::function<QByteArray(const Q
                 temp.Entregar();
             return TResultado::Repetir;
         }
-        // `temp` removes the displaced file's name.
+        temp.RemoverNome(); // the displaced file, at once: no copy lingers
     } else if (SemSuporte(errno)) {
         if (::rename(temp.Nome().constData(), a.caminho.constData()) != 0)
             Recusar(caminho);
@@ -674,8 +680,7 @@ TResultado Tentar(const QString& caminho, const std::function<QByteArray(const Q
     if (::fstat(temp.Fd(), &st) == 0)
         RegistrarPropria(VersaoDe(st));
     SincronizarPasta(a.pasta);
-    return TResultado::Feito;
-    // Leaving: the displaced file's name is removed, then the lease given back.
+    return TResultado::Feito; // leaving gives the lease back
 }
 
 } // namespace

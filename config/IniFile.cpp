@@ -8,12 +8,12 @@
 #include "config/IniFile.h"
 
 #include "config/Brancos.h"
+#include "config/TrocaIni.h"
 #include "config/Windows1252.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -199,124 +199,6 @@ std::string Utf8(const QString& s) {
     throw std::runtime_error("Unable to write to " + Utf8(caminho));
 }
 
-bool GravarTudo(int fd, const QByteArray& conteudo) {
-    const char* p = conteudo.constData();
-    qsizetype resta = conteudo.size();
-    while (resta > 0) {
-        const ssize_t w = ::write(fd, p, static_cast<size_t>(resta));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        resta -= w;
-    }
-    return true;
-}
-
-// The checks that refuse a write before anything is touched. Gives the path
-// of the file to replace (the target of a symbolic link), whether it exists
-// and its status.
-struct TAlvo {
-    QByteArray caminho;
-    bool existe = false;
-    struct stat st {};
-};
-
-TAlvo VerificarAlvo(const QString& caminho) {
-    if (caminho.isEmpty())
-        Recusar(caminho);
-    TAlvo a;
-    a.caminho = QFile::encodeName(caminho);
-    struct stat lst {};
-    if (::lstat(a.caminho.constData(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        // Replace the file the link points to, keeping the link. A dangling
-        // link or a loop is refused.
-        char* real = ::realpath(a.caminho.constData(), nullptr);
-        if (!real)
-            Recusar(caminho);
-        a.caminho = QByteArray(real);
-        std::free(real);
-    }
-    if (::stat(a.caminho.constData(), &a.st) == 0) {
-        a.existe = true;
-        if (!S_ISREG(a.st.st_mode))
-            Recusar(caminho);
-        if (::access(a.caminho.constData(), W_OK) != 0)
-            Recusar(caminho);
-    } else if (errno != ENOENT) {
-        Recusar(caminho);
-    }
-    return a;
-}
-
-void VerificarGravavel(const QString& caminho) {
-    const TAlvo a = VerificarAlvo(caminho);
-    if (a.existe)
-        return;
-    // A new file: its folder must exist and be writable.
-    const qsizetype barra = a.caminho.lastIndexOf('/');
-    const QByteArray pasta = barra < 0
-                                 ? QByteArrayLiteral(".")
-                                 : (barra == 0 ? QByteArrayLiteral("/") : a.caminho.left(barra));
-    struct stat st {};
-    if (::stat(pasta.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        ::access(pasta.constData(), W_OK) != 0)
-        Recusar(caminho);
-}
-
-void GravarAtomico(const QString& caminho, const QByteArray& conteudo) {
-    const TAlvo a = VerificarAlvo(caminho);
-    const qsizetype barra = a.caminho.lastIndexOf('/');
-    const QByteArray pasta = barra < 0
-                                 ? QByteArrayLiteral(".")
-                                 : (barra == 0 ? QByteArrayLiteral("/") : a.caminho.left(barra));
-    const QByteArray base = barra < 0 ? a.caminho : a.caminho.mid(barra + 1);
-    QByteArray temp = pasta + "/." + base + ".tmp-XXXXXX";
-
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        Recusar(caminho);
-    auto falhar = [&](bool aberto) {
-        if (aberto)
-            ::close(fd);
-        ::unlink(temp.constData());
-        Recusar(caminho);
-    };
-
-    mode_t modo;
-    if (a.existe) {
-        modo = a.st.st_mode & 07777;
-        // Keep owner and group when we may (root editing a user's file); not
-        // being allowed to is no reason to refuse.
-        if ((a.st.st_uid != ::geteuid() || a.st.st_gid != ::getegid()) &&
-            ::fchown(fd, a.st.st_uid, a.st.st_gid) != 0) {
-            // best effort
-        }
-    } else {
-        const mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        modo = 0666 & ~mascara;
-    }
-    if (!GravarTudo(fd, conteudo))
-        falhar(true);
-    if (::fchmod(fd, modo) != 0)
-        falhar(true);
-    if (::fsync(fd) != 0)
-        falhar(true);
-    if (::close(fd) != 0)
-        falhar(false);
-    if (::rename(temp.constData(), a.caminho.constData()) != 0)
-        falhar(false);
-    // Make the rename itself durable; a failure here no longer loses anything.
-    const int dfd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- file
@@ -362,6 +244,7 @@ TArquivoIni::TArquivoIni(QByteArray bytes)
       FCodificacao(Utf8Valido(FBytes) ? TCodificacaoIni::Utf8 : TCodificacaoIni::Windows1252) {}
 
 TArquivoIni TArquivoIni::Carregar(const QString& caminho) {
+    LimparTemporariosIni(caminho); // the first load of a run tidies the folder
     QByteArray bytes;
     if (LerBytesArquivo(caminho, bytes) != TLeituraIni::Lido)
         return TArquivoIni();
@@ -456,10 +339,6 @@ void TArquivoIni::DefinirString(const QString& secao, const QString& chave, cons
         FBytes.insert(l.fim, quebra + linhaChave); // last line of a file without a final break
 }
 
-void TArquivoIni::Gravar(const QString& caminho) const {
-    GravarAtomico(caminho, FBytes);
-}
-
 // ---------------------------------------------------------------- one-call forms
 
 QString LerStringIni(const QString& caminho, const QString& secao, const QString& chave) {
@@ -468,19 +347,18 @@ QString LerStringIni(const QString& caminho, const QString& secao, const QString
 
 void GravarStringsIni(const QString& caminho, const QString& secao,
                       const std::vector<std::pair<QString, QString>>& chavesValores) {
-    TArquivoIni ini = TArquivoIni::CarregarParaGravar(caminho);
-    const QByteArray antes = ini.Bytes();
-    for (const auto& [chave, valor] : chavesValores)
-        ini.DefinirString(secao, chave, valor);
-    if (ini.Bytes() == antes && !chavesValores.empty()) {
-        // Nothing to change: the file is left alone, but a refused write is
-        // still refused.
-        VerificarGravavel(caminho);
+    if (chavesValores.empty()) {
+        (void)TArquivoIni::CarregarParaGravar(caminho); // an unreadable file is still refused
         return;
     }
-    if (chavesValores.empty())
-        return;
-    ini.Gravar(caminho);
+    // The keys are set on the bytes read in each cycle of the replacement, so
+    // a cycle that starts over works on the other program's newer content.
+    TrocarConteudoIni(caminho, [&](const QByteArray& atual) {
+        TArquivoIni ini(atual);
+        for (const auto& [chave, valor] : chavesValores)
+            ini.DefinirString(secao, chave, valor);
+        return ini.Bytes();
+    });
 }
 
 void GravarStringIni(const QString& caminho, const QString& secao, const QString& chave,

@@ -58,7 +58,10 @@
 //    empty text, never as an error.
 //
 // Writing
-//  - Every write re-reads the file first. The key's line (first match of the
+//  - Every write re-reads the file first, and works on a version of it that no
+//    other program is in the middle of writing; when the file changes before
+//    the replacement, the write starts over from the new content (TrocaIni.h).
+//    The key's line (first match of the
 //    first matching section) keeps everything up to and including its '='
 //    (indentation, the name as spelt in the file, blanks before '=') and its
 //    own line break; the text after the '=' is replaced by the value.
@@ -79,8 +82,9 @@
 //    in names and values are written as spaces, so a write can never add lines.
 //  - Every other byte of the file stays as it was (comments, unknown keys and
 //    sections, blank lines, line breaks, NUL bytes, long lines, encoding).
-//  - The file is replaced atomically: a temporary file in the same folder,
-//    flushed to disk, then renamed over the file. The new file keeps the old
+//  - The file is replaced atomically: a temporary file in the same folder
+//    (unnamed until the end, readable by this user only), flushed to disk,
+//    then exchanged with the file. The new file keeps the old
 //    one's permission bits and (when allowed) owner and group; a new file gets
 //    0666 less the umask. When the path is a symbolic link the file it points
 //    to is replaced, so the link stays. Extended attributes and ACLs are not
@@ -89,8 +93,9 @@
 //    and no change at all, when: the file exists but is not a regular file or
 //    cannot be read (it could not be kept), access(W_OK) denies the file (the
 //    profile routines refuse such a file even though a rename could replace
-//    it), or any step of the replacement fails (folder missing or not a folder,
-//    disk full, ...). The temporary file is removed in every case.
+//    it), any step of the replacement fails (folder missing or not a folder,
+//    disk full, ...), or other programs change the file under every one of a
+//    bounded number of attempts. No temporary file is left in any case.
 //  - When the new content equals the old, the file is not rewritten (the
 //    refusal checks still run, so a refused write is refused either way).
 
@@ -122,9 +127,6 @@ public:
     // Names lose surrounding blanks; empty ones are rejected with
     // std::invalid_argument.
     void DefinirString(const QString& secao, const QString& chave, const QString& valor);
-    // Replaces the file at `caminho` with the document, atomically; throws
-    // std::runtime_error("Unable to write to <path>") when refused.
-    void Gravar(const QString& caminho) const;
 
     const QByteArray& Bytes() const { return FBytes; }
     TCodificacaoIni Codificacao() const { return FCodificacao; }

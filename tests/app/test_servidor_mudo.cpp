@@ -140,7 +140,9 @@ TEST_P(SinalDuranteOAnexo, EndsTheProgram) {
     ASSERT_TRUE(p->waitForFinished(20000)) << "the signal did not end the program";
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     // A run without a window that did not finish never reports success.
-    if (c.semJanela) EXPECT_NE(p->exitCode(), 0);
+    if (c.semJanela) {
+        EXPECT_NE(p->exitCode(), 0);
+    }
 }
 
 const CasoSinal CASOS_SINAL[] = {

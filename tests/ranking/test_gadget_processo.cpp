@@ -98,7 +98,7 @@ TEST_F(ProgramaRanking, RelatorioMostraCaracteresDeControleComoEscapes) {
     const Saida texto = Executa({"--config", ini, "--report"});
     ASSERT_EQ(texto.codigo, 0) << texto.erros.toStdString();
     for (const char c : texto.saida)
-        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+        EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F))
             << "raw control byte " << int(c);
     EXPECT_TRUE(texto.saida.contains("ANA\\x1b[31m\\nX")) << texto.saida.toStdString();
     EXPECT_TRUE(texto.saida.contains("BIA\\tY\\x7f")) << texto.saida.toStdString();

@@ -33,6 +33,26 @@ QString Json(const QString& texto) {
     return QString::fromUtf8(a.mid(1, a.size() - 2));
 }
 
+// The text with its control characters written as visible escapes ("\n",
+// "\t", "\r", "\x1b", "\u2028"...), so a name from the database can
+// neither split a row of the report nor drive the terminal.
+QString EscapesVisiveis(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == u'\n') r += QStringLiteral("\\n");
+        else if (u == u'\t') r += QStringLiteral("\\t");
+        else if (u == u'\r') r += QStringLiteral("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            r += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x2028 || u == 0x2029)
+            r += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        else r += c;
+    }
+    return r;
+}
+
 QString Alinha(const QString& texto, qsizetype largura, bool direita) {
     return direita ? texto.rightJustified(largura) : texto.leftJustified(largura);
 }
@@ -45,7 +65,7 @@ constexpr int MARGEM = 12;
 
 QString TextoRelatorio(const TABCVendedores& gadget) {
     QMap<QString, QString> t;
-    for (const auto& [nome, texto] : gadget.TextosVisoes()) t.insert(nome, texto);
+    for (const auto& [nome, texto] : gadget.TextosVisoes()) t.insert(nome, EscapesVisiveis(texto));
     const auto n = [](const char* prefixo, int i) { return QString::fromLatin1(prefixo) + QString::number(i); };
 
     QString r;

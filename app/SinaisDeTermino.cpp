@@ -1,7 +1,11 @@
 #include "app/SinaisDeTermino.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -9,32 +13,61 @@
 
 namespace {
 
+// Time the orderly end has before the process is ended without it.
+constexpr auto PRAZO_ENCERRAMENTO = std::chrono::seconds(3);
+
+std::atomic<int> SinalRecebido{0};
+// [0]: written by the signal thread; [1]: read on the user-interface thread.
 int ParSinal[2] = {-1, -1};
 
-void AoReceberSinal(int) {
+sigset_t SinaisDeTermino() {
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&sinais, sinal);
+    return sinais;
+}
+
+void AguardarSinais(sigset_t sinais) {
+    int sinal = 0;
+    while (sigwait(&sinais, &sinal) != 0) {
+    }
+    SinalRecebido.store(sinal);
     const char byte = 1;
-    // Async-signal-safe: nothing but a write; a full socket means a quit is
-    // already on its way.
     [[maybe_unused]] const ssize_t escrito = ::write(ParSinal[0], &byte, 1);
+    // Later signals stay pending in the mask: the end is already on its way.
+    std::this_thread::sleep_for(PRAZO_ENCERRAMENTO);
+    _exit(128 + sinal);
 }
 
 }  // namespace
 
-void EncerrarAoReceberSinal() {
-    if (ParSinal[0] >= 0) return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ParSinal) != 0) return;
+void IniciarSinaisDeTermino() {
+    static bool iniciado = false;
+    if (iniciado) return;
+    iniciado = true;
+    const sigset_t sinais = SinaisDeTermino();
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ParSinal) != 0) {
+        ParSinal[0] = ParSinal[1] = -1;
+    }
+    std::thread(AguardarSinais, sinais).detach();
+}
 
+void EncerrarAoReceberSinal() {
+    static bool ligado = false;
+    if (ligado || ParSinal[1] < 0 || !QCoreApplication::instance()) return;
+    ligado = true;
     auto* aviso = new QSocketNotifier(ParSinal[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(aviso, &QSocketNotifier::activated, aviso, [] {
         char lixo[16];
         while (::read(ParSinal[1], lixo, sizeof lixo) > 0) {
         }
-        QCoreApplication::quit();
+        // exit, not quit: quit does nothing before the main loop runs, and
+        // exit also leaves the nested loop of a modal box of the start-up.
+        QCoreApplication::exit(0);
     });
-
-    struct sigaction acao {};
-    acao.sa_handler = AoReceberSinal;
-    sigemptyset(&acao.sa_mask);
-    acao.sa_flags = SA_RESTART;
-    for (int sinal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sinal, &acao, nullptr);
+    // A signal that came before the notifier existed.
+    if (TerminoSolicitado()) QCoreApplication::exit(0);
 }
+
+bool TerminoSolicitado() { return SinalRecebido.load() != 0; }

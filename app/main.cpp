@@ -60,6 +60,9 @@ int Executar(int argc, char** argv) {
 
     try {
         QApplication app(argc, argv);
+        // From here on a termination signal also leaves the event loops (a
+        // message box of the start-up included).
+        EncerrarAoReceberSinal();
         // Qt has taken its own options (-platform, -display...) out by now.
         const OpcoesLinhaComando opcoes = AnalisarLinhaComando(app.arguments().mid(1));
         if (opcoes.acao == OpcoesLinhaComando::Acao::Erro) {
@@ -80,11 +83,13 @@ int Executar(int argc, char** argv) {
             return ExecutarSemJanela(opcoes, stdout, stderr);
 
         TfrmABCVend form;  // runs the start-up; may end the process (another instance)
+        // A termination signal during the start-up ends the program as one
+        // in the event loop does.
+        if (TerminoSolicitado()) return 0;
         if (form.getInicializacao()->FimSolicitado()) return 1;
         // The database is attached by now: from here on an exit() from inside
         // the toolkit must not be able to hang in the engine's shutdown.
         LimitarTempoDeSaida(5);
-        EncerrarAoReceberSinal();
         form.show();
         form.activateWindow();
         return app.exec();
@@ -97,6 +102,9 @@ int Executar(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else, and before any thread exists: SIGTERM, SIGINT
+    // and SIGHUP end the program from here on.
+    IniciarSinaisDeTermino();
     const int resultado = Executar(argc, argv);
     // The host form, its attachment and the application object are gone by
     // now; the engine's threads end here, before the process does.

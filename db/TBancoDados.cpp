@@ -81,6 +81,16 @@ void TBancoDados::Open() {
         const int igual = linha.indexOf('=');
         const QString nome = linha.left(igual).trimmed().toLower();
         const QByteArray valor = igual < 0 ? QByteArray() : linha.mid(igual + 1).toUtf8();
+        if (nome == QLatin1String("connect_timeout")) {
+            // Seconds the client library waits for the server: the TCP
+            // connect and the protocol's opening exchange together.
+            bool ok = false;
+            const int segundos = QString::fromUtf8(valor).trimmed().toInt(&ok);
+            if (!ok || segundos <= 0) throw TErroBanco("Parâmetro de conexão inválido: " + linha.toStdString());
+            dpb->insertInt(&st, isc_dpb_connect_timeout, segundos);
+            if (st.failed()) fb::Lancar(st.get(), false);
+            continue;
+        }
         unsigned char tag;
         if (nome == QLatin1String("user_name"))
             tag = isc_dpb_user_name;

@@ -34,8 +34,9 @@ public:
 
     void setDatabaseName(const QString& nome) { FDatabaseName = nome; }
     const QString& DatabaseName() const { return FDatabaseName; }
-    // Attachment parameters, one "name=value" a line; "user_name" and
-    // "password" are understood, anything else raises on Open.
+    // Attachment parameters, one "name=value" a line; "user_name",
+    // "password" and "connect_timeout" (whole seconds) are understood,
+    // anything else raises on Open.
     void setParams(const QStringList& params) { FParams = params; }
     const QStringList& Params() const { return FParams; }
     // No dialog ever asks for credentials; kept so the setting reads as it does

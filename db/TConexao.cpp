@@ -11,6 +11,12 @@
 namespace {
 constexpr int TENTATIVAS_ANEXAR = 3;
 constexpr auto PAUSA_ENTRE_TENTATIVAS = std::chrono::seconds(1);
+// How long one attach waits for the server, in seconds: the TCP connect and
+// the opening exchange of the protocol together (a server that accepts the
+// connection and never answers included). Without it the client library
+// waits its own default of 180 s per attempt. Three attempts, each with its
+// loopback try and its embedded fallback, stay within about 20 s.
+constexpr int ESPERA_SERVIDOR_SEGUNDOS = 5;
 const char* const VAR_SERVIDOR_LOCAL = "RANK_FB_SERVIDOR_LOCAL";
 
 // True when the attach failed because no server answered (nothing listening,
@@ -56,10 +62,11 @@ void TConexao::setConfiguracao(const TParametrosConexao& p) {
 // the file. A bare path therefore never asks the server first, and an engine
 // that gets the file keeps the server out. "localhost:" + path goes to the
 // server over TCP on the loopback interface whatever firebird.conf says, with
-// the same two attachment parameters; the bare path is kept for the embedded
+// the same attachment parameters; the bare path is kept for the embedded
 // engine when nobody answers there. (Choosing the providers for one
 // attachment would need a configuration parameter in the attachment's
-// parameters, which carry only the user name and the password.)
+// parameters, which carry only the user name, the password and the connect
+// timeout.)
 QString TConexao::NomeNoServidorLocal() const {
     QString servidor = QStringLiteral("localhost");
     if (qEnvironmentVariableIsSet(VAR_SERVIDOR_LOCAL)) servidor = qEnvironmentVariable(VAR_SERVIDOR_LOCAL);
@@ -86,7 +93,10 @@ bool TConexao::conectarBanco() {
     const QString noServidor = local ? NomeNoServidorLocal() : QString();
     FIBDataPanora->setDatabaseName(nome);
     FIBDataPanora->setLoginPrompt(false);
-    FIBDataPanora->setParams({QStringLiteral("user_name=") + FUsuario, QStringLiteral("password=") + FSenha});
+    // The user name and the password, and a third parameter that bounds the
+    // wait for the server (see ESPERA_SERVIDOR_SEGUNDOS).
+    FIBDataPanora->setParams({QStringLiteral("user_name=") + FUsuario, QStringLiteral("password=") + FSenha,
+                              QStringLiteral("connect_timeout=") + QString::number(ESPERA_SERVIDOR_SEGUNDOS)});
     FIBDataPanora->setDefaultTransaction(FIBTransPanora.get());
     FIBTransPanora->setDefaultDatabase(FIBDataPanora.get());
 

@@ -13,17 +13,20 @@ bool g_caixaAberta = false;  // a guard message is on screen (or in the reporter
 void Reportar(const QString& texto) {
     if (g_caixaAberta) return;  // one box at a time: later errors are dropped
     g_caixaAberta = true;
-    struct Liberar {
-        ~Liberar() { g_caixaAberta = false; }
-    } liberar;
     try {
         if (g_reporter) {
+            struct Liberar {
+                ~Liberar() { g_caixaAberta = false; }
+            } liberar;
             g_reporter(texto);
         } else {
-            MostraCaixaMensagem(QMessageBox::NoIcon, QString(), texto);
+            // Open until the user closes it; the handler that raised is
+            // abandoned meanwhile, and the event loop goes on.
+            AbreCaixaMensagem(QMessageBox::NoIcon, QString(), texto, [] { g_caixaAberta = false; });
         }
     } catch (...) {
         // Nothing may leave the guard, not even a failing report.
+        g_caixaAberta = false;
     }
 }
 
@@ -38,5 +41,7 @@ void RunGuarded(const std::function<void()>& handler) {
         Reportar(QStringLiteral("Erro desconhecido."));
     }
 }
+
+bool CaixaDoGuardaAberta() { return g_caixaAberta; }
 
 void SetGuardReporter(GuardReporter reporter) { g_reporter = std::move(reporter); }

@@ -3,6 +3,7 @@
 #include "desktop/Guard.h"
 
 #include <QEnterEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -237,13 +238,35 @@ void TElementoTexto::AjustaTamanho() {
     if (FAutoSize) Widget()->resize(TamanhoTexto());
 }
 
+QFont TElementoTexto::FonteDesenho() const {
+    const QString texto = text();
+    const int largura = Widget()->width();
+    if (FWordWrap || texto.isEmpty() || largura <= 0) return FFonte;
+    const auto larguraCom = [&texto](const QFont& fonte) {
+        return QFontMetricsF(fonte).horizontalAdvance(texto);
+    };
+    const double natural = larguraCom(FFonte);
+    if (natural <= largura) return FFonte;
+    // In the proportion of the widths first, then a pixel less at a time for
+    // what the hinting of the smaller size adds.
+    QFont menor = FFonte;
+    const int tamanho = FFonte.pixelSize() > 0 ? FFonte.pixelSize() : QFontInfo(FFonte).pixelSize();
+    int pixels = std::max(1, static_cast<int>(tamanho * largura / natural));
+    for (;;) {
+        menor.setPixelSize(pixels);
+        if (pixels <= 1 || larguraCom(menor) <= largura) break;
+        --pixels;
+    }
+    return menor;
+}
+
 void TElementoTexto::PintaTexto(const QColor& cor) {
     const double opacidade = OpacidadeHerdada();
     const QString texto = text();
     if (opacidade <= 0.0 || texto.isEmpty()) return;
     QPainter pintor(Widget());
     pintor.setOpacity(opacidade);
-    pintor.setFont(FFonte);
+    pintor.setFont(FonteDesenho());
     pintor.setPen(cor);
     int flags = FlagsAlinhamento(FAlinhamento);
     if (FWordWrap) flags |= Qt::TextWordWrap;

@@ -164,6 +164,10 @@ public:
 
     // The width or height the text would take with auto-size.
     QSize TamanhoTexto() const;
+    // The font the text is drawn in: the element's own, or, when a text on
+    // one line is wider than the element, the same font made smaller until
+    // the text fits (a figure never loses a digit to the edge).
+    QFont FonteDesenho() const;
 
 protected:
     TElementoTexto(QWidget* widget, QObject* dono, TTextAlign alinhamento);

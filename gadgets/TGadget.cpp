@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 int ArredondaPar(double valor) {
@@ -177,11 +178,28 @@ void TGadget::AssociaEventosComuns(TElemento* Rectang) {
     }
 }
 
+namespace {
+
+// The saved coordinate `texto`, when it is one the program can use: a whole
+// number no farther from the origin than the largest coordinate a window may
+// have (so that the frame's far edge is still a number too).
+std::optional<int> CoordenadaSalva(const QString& texto) {
+    bool ok = false;
+    const int valor = ConverteInteiro(texto, &ok);
+    if (!ok || valor < -QWIDGETSIZE_MAX || valor > QWIDGETSIZE_MAX) return std::nullopt;
+    return valor;
+}
+
+}  // namespace
+
 void TGadget::PosicionaGadGet() {
+    std::optional<int> x, y;
     if (FConfig && !FConfig->PosX().isEmpty() && !FConfig->PosY().isEmpty()) {
-        const int x = LeInteiro(FConfig->PosX());
-        const int y = LeInteiro(FConfig->PosY());
-        rtgGadget->move(x, y);
+        x = CoordenadaSalva(FConfig->PosX());
+        y = CoordenadaSalva(FConfig->PosY());
+    }
+    if (x && y) {
+        rtgGadget->move(*x, *y);
         // A place saved on another screen, or with another scale, that is not
         // wholly on this screen brings the gadget back inside it, and is
         // saved so.

@@ -76,8 +76,9 @@ public:
     // and part of the hover area.
     void AssociaEventosComuns(TElemento* Rectang);
     // Places the frame at the saved position, or at the top right of the
-    // primary screen when none is saved. A saved coordinate that is not a
-    // whole number raises std::runtime_error.
+    // primary screen when none is saved. A saved place the program cannot
+    // use (a coordinate that is not a whole number, or one no screen could
+    // have) gives the default place too, and is left as it is in the file.
     void PosicionaGadGet();
     // Puts the dialog `Form` over the view `rtgComp`, then keeps a window on
     // the primary screen.

@@ -1,12 +1,17 @@
 // The guard around event handlers: errors are reported with their own text,
-// the handler is abandoned, and only one report is on screen at a time.
+// the handler is abandoned, and only one report is on screen at a time; the
+// box does not stop the event loop.
 #include "desktop/Guard.h"
 
 #include <stdexcept>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,28 +67,55 @@ TEST_F(GuardTest, AFailingReporterDoesNotEscapeNorBlockLaterReports) {
     EXPECT_EQ(relatos, (QStringList{"a", "b"}));
 }
 
-TEST(GuardMessageBox, ShowsOnePlainBoxWithTheTextAndAnEmptyTitle) {
+std::vector<QMessageBox*> CaixasVisiveis() {
+    std::vector<QMessageBox*> caixas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) caixas.push_back(box);
+    return caixas;
+}
+
+// The box is a plain one with the error's text and an empty title; it does
+// not wait inside the handler that raised (RunGuarded returns with the box
+// open, and a timer ticks meanwhile); a second error while it is open opens
+// no other box; once it is closed, the next error shows again.
+TEST(GuardMessageBox, ShowsOnePlainBoxThatLeavesTheEventLoopRunning) {
     SetGuardReporter({});
-    QString texto, titulo;
-    int caixas = 0;
-    QMessageBox::Icon icone = QMessageBox::Warning;
-    QTimer::singleShot(0, [&] {
-        // Still inside the first box: a second error must not open another.
-        RunGuarded([] { throw std::runtime_error("outro"); });
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                ++caixas;
-                texto = box->text();
-                titulo = box->windowTitle();
-                icone = box->icon();
-            }
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
-    });
     RunGuarded([] { throw std::runtime_error("Falha na linha 1\nlinha 2"); });
-    EXPECT_EQ(caixas, 1);
-    EXPECT_EQ(texto, "Falha na linha 1\nlinha 2");
-    EXPECT_TRUE(titulo.isEmpty());
-    EXPECT_EQ(icone, QMessageBox::NoIcon);
+    // Back here with the box on screen: nothing waited for the user.
+    ASSERT_TRUE(CaixaDoGuardaAberta());
+    std::vector<QMessageBox*> caixas = CaixasVisiveis();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0]->text(), "Falha na linha 1\nlinha 2");
+    EXPECT_TRUE(caixas[0]->windowTitle().isEmpty());
+    EXPECT_EQ(caixas[0]->icon(), QMessageBox::NoIcon);
+    EXPECT_TRUE(caixas[0]->isModal());
+
+    // Timers go on while it is open, and their errors open no other box.
+    int tiques = 0;
+    QTimer tique;
+    tique.setInterval(0);
+    QObject::connect(&tique, &QTimer::timeout, [&] {
+        ++tiques;
+        RunGuarded([] { throw std::runtime_error("outro"); });
+    });
+    tique.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tiques >= 3; }, 60000));
+    tique.stop();
+    caixas = CaixasVisiveis();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0]->text(), "Falha na linha 1\nlinha 2");
+
+    // Closed by the user: the next error is shown.
+    QPointer<QMessageBox> fechada = caixas[0];
+    fechada->button(QMessageBox::Ok)->click();
+    EXPECT_FALSE(CaixaDoGuardaAberta());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fechada.isNull(); }, 60000));  // deleted on close
+    RunGuarded([] { throw std::runtime_error("terceiro"); });
+    caixas = CaixasVisiveis();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0]->text(), "terceiro");
+    caixas[0]->close();
+    EXPECT_FALSE(CaixaDoGuardaAberta());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(Embarcado, ConectaEmDialeto1ComTransacaoAtiva) {
     EXPECT_EQ(con.getBancoDados()->SQLDialect(), 1);
     EXPECT_EQ(con.getBancoDados()->DBSQLDialect(), 1);
     EXPECT_TRUE(con.getTransaction()->InTransaction());
-    EXPECT_EQ(con.getBancoDados()->Params(), (QStringList{"user_name=SYSDBA", "password=masterkey"}));
+    EXPECT_EQ(con.getBancoDados()->Params(), (QStringList{"user_name=SYSDBA", "password=masterkey", "connect_timeout=5"}));
     // The shared transaction is read only.
     TQuery q(con.getBancoDados(), con.getTransaction());
     q.SQLAdd("DELETE FROM FILIAIS");

@@ -3,6 +3,7 @@
 #include "gadgets/TImagensIcones.h"
 #include "gadgets/TStyleBook.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -146,6 +147,37 @@ TEST(Elementos, AutoSizeFollowsTheText) {
     label->setAutoSize(false);
     label->setText("x");
     EXPECT_GT(label->width(), curto.width());  // keeps its size
+}
+
+// A figure wider than its label is drawn smaller, whole; one that fits keeps
+// the label's font. The "Lucro" column is 55 wide in 10-pixel Tahoma.
+TEST(Elementos, ATextThatDoesNotFitIsDrawnSmallerToFit) {
+    const struct {
+        const char* texto;
+        int largura;
+        bool cabe;  // fits with the label's own font
+    } casos[] = {{"447.853.308,16", 55, false},
+                 {"-447.853.308,16", 55, false},
+                 {"1.234.567.890.123,45", 40, false},
+                 {"8,16", 55, true},
+                 {"", 55, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        QWidget janela;
+        auto* label = new TLabel(&janela);
+        label->setFonte("Tahoma");
+        label->setTamanhoFonte(10);
+        label->setAlinhamento(TTextAlign::Trailing);
+        label->setLargura(c.largura);
+        label->setText(QString::fromLatin1(c.texto));
+        const QFont fonte = label->FonteDesenho();
+        EXPECT_LE(QFontMetricsF(fonte).horizontalAdvance(label->text()), c.largura);
+        EXPECT_EQ(fonte.family(), label->FonteTexto().family());
+        if (c.cabe)
+            EXPECT_EQ(fonte, label->FonteTexto());
+        else
+            EXPECT_LT(fonte.pixelSize(), label->FonteTexto().pixelSize());
+    }
 }
 
 TEST(Elementos, ImageHolderRendersEveryPictureAtItsSize) {

@@ -491,13 +491,27 @@ TEST(GadgetPosicao, SavedOrDefaultPlace) {
     }
 }
 
-TEST(GadgetPosicao, PositionThatIsNotAWholeNumberRaises) {
-    AmbienteGadget amb;
-    amb.gadget->rtgGadget->move(3, 4);
-    amb.config->setPosX("12,5");
-    amb.config->setPosY("1");
-    EXPECT_THROW(amb.gadget->PosicionaGadGet(), std::runtime_error);
-    EXPECT_EQ(amb.gadget->rtgGadget->pos(), QPoint(3, 4));
+// A saved place the program cannot use gives the default place, without an
+// error (the launch goes on to the first refresh), and the settings keep
+// what they hold.
+TEST(GadgetPosicao, PositionThatIsNotUsableGivesTheDefaultPlace) {
+    const QRect tela = TelaPrimaria();
+    const struct {
+        const char* x;
+        const char* y;
+    } casos[] = {{"12,5", "1"}, {"abc", "40"}, {"40", "abc"}, {"1e3", "40"},
+                 {"99999999999", "40"}, {"40", "-2147483649"}, {"20000000", "40"}, {"40", "-20000000"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.x) + "," + c.y);
+        AmbienteGadget amb;
+        amb.gadget->rtgGadget->move(3, 4);
+        amb.config->setPosX(c.x);
+        amb.config->setPosY(c.y);
+        EXPECT_NO_THROW(amb.gadget->PosicionaGadGet());
+        EXPECT_EQ(amb.gadget->rtgGadget->pos(), QPoint(tela.width() - amb.gadget->rtgGadget->width(), 20));
+        EXPECT_EQ(amb.config->PosX(), c.x);
+        EXPECT_EQ(amb.config->PosY(), c.y);
+    }
 }
 
 TEST(GadgetPosicao, DialogOverTheViewAndOnTheScreen) {

@@ -9,11 +9,18 @@
 #include "config/Relogio.h"
 #include "desktop/Guard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QtTest/QTest>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -155,6 +162,70 @@ TEST(LeituraLenta, LacoDeEventosContinuaEFecharEncerra) {
     QCoreApplication::processEvents();
     SetGuardReporter({});
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+}
+
+std::vector<QMessageBox*> CaixasVisiveis() {
+    std::vector<QMessageBox*> caixas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) caixas.push_back(box);
+    return caixas;
+}
+
+// As the program runs (no waiting, the real message box): the database goes
+// away, a refresh fails and its box is left open; more refreshes fail behind
+// it without another box; the database comes back and the next tick of the
+// refresh timer shows the figures again, the box still open.
+TEST(CaixaDeErroAberta, OsRefrescosContinuamEOsValoresVoltam) {
+    AmbienteRanking amb;
+    TABCVendedores& g = *amb.gadget;
+    g.setEsperaLeitura(false);
+    SetGuardReporter({});
+    const auto lido = [&] { return QTest::qWaitFor([&] { return !g.Atualizando(); }, 60000); };
+    const auto falhou = [&] { return g.rtgDetalhe->toolTip().contains(QStringLiteral("Falha")); };
+
+    g.IniciarGadget(&g);
+    ASSERT_TRUE(lido());
+    ASSERT_EQ(amb.Textos().value("lblTotValor1"), "R$ 91,00");
+
+    const QString fora = amb.banco + QStringLiteral(".fora");
+    ASSERT_TRUE(QFile::rename(amb.banco, fora));
+    g.IniciarGadget(&g);
+    ASSERT_TRUE(QTest::qWaitFor([] { return CaixasVisiveis().size() == 1; }, 60000));
+    ASSERT_TRUE(lido());
+    EXPECT_TRUE(falhou());
+    const QString texto = CaixasVisiveis().front()->text();
+    // Another failing refresh while the box is open: still one box.
+    g.IniciarGadget(&g);
+    ASSERT_TRUE(lido());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CaixasVisiveis().size(), 1u);
+
+    // The database is back; the refresh timer fires on its own.
+    ASSERT_TRUE(QFile::rename(fora, amb.banco));
+    amb.Configura("0", "0", "");
+    g.tmrPrincipal->setInterval(10);
+    g.tmrPrincipal->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !g.Atualizando() && !falhou(); }, 60000)) << "no refresh behind the box";
+    EXPECT_EQ(amb.Textos().value("lblTotValor1"), "R$ 91,00");
+    const std::vector<QMessageBox*> caixas = CaixasVisiveis();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas.front()->text(), texto);
+    caixas.front()->close();
+}
+
+// A saved place that is not a number: the default place, and the gadget
+// refreshes as usual.
+TEST(PosicaoInvalida, LugarPadraoEORefrescoSegue) {
+    AmbienteRanking amb;
+    TABCVendedores& g = *amb.gadget;
+    amb.config->setPosX(QStringLiteral("abc"));
+    amb.config->setPosY(QStringLiteral("10"));
+    amb.config->setAtualizaDados(QStringLiteral("1"));
+    ASSERT_NO_THROW(g.PosicionaGadGet());
+    EXPECT_EQ(g.rtgGadget->pos(), QPoint(QGuiApplication::primaryScreen()->geometry().width() - g.rtgGadget->width(), 20));
+    g.IniciarGadget(&g);
+    EXPECT_EQ(amb.Textos().value("lblTotValor1"), "R$ 91,00");
+    EXPECT_TRUE(g.tmrPrincipal->isActive());
 }
 
 }  // namespace

@@ -79,6 +79,35 @@ TEST_F(ProgramaRanking, RelatorioJsonMostraOsTextosDoGadget) {
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/cfg/autostart")));
 }
 
+// Control characters of names come out as visible escapes in the text form
+// (nothing reaches the terminal raw, no row is split) and as themselves in
+// the JSON form, escaped by JSON.
+TEST_F(ProgramaRanking, RelatorioMostraCaracteresDeControleComoEscapes) {
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString banco = pasta + QStringLiteral("/loja.fdb");
+    basedeteste::Criar(banco, {"esquema.sql", "dados.sql", "gadget_filiais_tabela.sql", "gadget_filiais.sql",
+                               "gadget_mes_atual.sql", "gadget_controles.sql"});
+    const QString ini = pasta + QStringLiteral("/ConfigGadGet.Ini");
+    EscreveIniBanco(ini, banco);
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n[GadGetABCVendedores]\nListar=0\nTipoDeLucro=0\nMostraPedidos=2\nPeriodo=0\n");
+    }
+
+    const Saida texto = Executa({"--config", ini, "--report"});
+    ASSERT_EQ(texto.codigo, 0) << texto.erros.toStdString();
+    for (const char c : texto.saida)
+        EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F))
+            << "raw control byte " << int(c);
+    EXPECT_TRUE(texto.saida.contains("ANA\\x1b[31m\\nX")) << texto.saida.toStdString();
+    EXPECT_TRUE(texto.saida.contains("BIA\\tY\\x7f")) << texto.saida.toStdString();
+
+    const Saida json = Executa({"--config", ini, "--report", "--json"});
+    ASSERT_EQ(json.codigo, 0) << json.erros.toStdString();
+    EXPECT_TRUE(json.saida.contains("ANA\\u001b[31m\\nX")) << json.saida.toStdString();
+}
+
 TEST_F(ProgramaRanking, RelatorioSemIniTerminaComOAviso) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const Saida s = Executa({"--config", pasta + QStringLiteral("/nao-existe.Ini"), "--report"});

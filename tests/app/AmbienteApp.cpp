@@ -43,4 +43,27 @@ QString BancoVazio(const QString& pasta) {
     return QFileInfo::exists(caminho) ? caminho : QString();
 }
 
+Programas::Programas(const QString& tag, const QString& plataforma) {
+    env.insert("XDG_RUNTIME_DIR", Pasta(tag + "-run"));
+    env.insert("XDG_CONFIG_HOME", Pasta(tag + "-cfg"));
+    env.insert("QT_QPA_PLATFORM", plataforma);
+}
+
+Programas::~Programas() {
+    for (auto& p : FProcessos)
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+}
+
+QProcess* Programas::Iniciar(const QStringList& args) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->start(testpaths::binary("rankvendedores"), args);
+    p->waitForStarted(5000);
+    FProcessos.push_back(std::move(p));
+    return FProcessos.back().get();
+}
+
 }  // namespace ambiente

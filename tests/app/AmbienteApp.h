@@ -2,7 +2,11 @@
 // Helpers of the app/ tests: a private environment (lock, autostart and INI
 // in fresh folders), INI files, and an empty database for the embedded engine.
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace ambiente {
 
@@ -23,5 +27,22 @@ QByteArray Ler(const QString& caminho);
 // A new, empty database in `pasta` (made once per folder with isql-fb);
 // empty text when it could not be made.
 QString BancoVazio(const QString& pasta);
+
+// The program started as processes, in a private environment (lock and
+// autostart folders of their own, the platform `plataforma`); every one still
+// running is killed when this goes.
+class Programas {
+public:
+    Programas(const QString& tag, const QString& plataforma);
+    ~Programas();
+    Programas(const Programas&) = delete;
+    Programas& operator=(const Programas&) = delete;
+
+    QProcess* Iniciar(const QStringList& args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+private:
+    std::vector<std::unique_ptr<QProcess>> FProcessos;
+};
 
 }  // namespace ambiente

@@ -39,32 +39,15 @@ QString BancoRetail(const QString& pasta) {
 class ProcessoTest : public ::testing::Test {
 protected:
     QString pasta, ini;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    std::vector<std::unique_ptr<QProcess>> processos;
+    ambiente::Programas programas{"proc", "xcb"};
+    QProcessEnvironment& env = programas.env;
 
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
         pasta = ambiente::Pasta("proc");
         ini = pasta + "/ConfigGadGet.Ini";
-        env.insert("XDG_RUNTIME_DIR", ambiente::Pasta("proc-run"));
-        env.insert("XDG_CONFIG_HOME", ambiente::Pasta("proc-cfg"));
-        env.insert("QT_QPA_PLATFORM", "xcb");
     }
-    void TearDown() override {
-        for (auto& p : processos)
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-    }
-    QProcess* Iniciar(const QStringList& args) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(testpaths::binary("rankvendedores"), args);
-        p->waitForStarted(5000);
-        processos.push_back(std::move(p));
-        return processos.back().get();
-    }
+    QProcess* Iniciar(const QStringList& args) { return programas.Iniciar(args); }
     // Starts an instance with a working configuration and waits for its window.
     QProcess* IniciarComJanela(QString* janela) {
         QProcess* p = Iniciar({"--config", ini});

@@ -74,8 +74,8 @@ class ServidorMudoTest : public ::testing::Test {
 protected:
     ServidorMudo servidor;
     QString pasta, ini;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    std::vector<std::unique_ptr<QProcess>> processos;
+    ambiente::Programas programas{"mudo", "offscreen"};
+    QProcessEnvironment& env = programas.env;
 
     void SetUp() override {
         ASSERT_NE(servidor.Porta(), 0);
@@ -85,25 +85,8 @@ protected:
         ambiente::Gravar(ini, "[Configuracoes]\r\nLocRem=R\r\nProtocolo=0\r\nServidor=127.0.0.1/" +
                                   QByteArray::number(servidor.Porta()) +
                                   "\r\nCaminhoBanco=/x.fdb\r\nUsuario=RANKTEST\r\nSenha=rankpw\r\n");
-        env.insert("XDG_RUNTIME_DIR", ambiente::Pasta("mudo-run"));
-        env.insert("XDG_CONFIG_HOME", ambiente::Pasta("mudo-cfg"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
     }
-    void TearDown() override {
-        for (auto& p : processos)
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-    }
-    QProcess* Iniciar(const QStringList& args) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(testpaths::binary("rankvendedores"), args);
-        p->waitForStarted(5000);
-        processos.push_back(std::move(p));
-        return processos.back().get();
-    }
+    QProcess* Iniciar(const QStringList& args) { return programas.Iniciar(args); }
     // Waits until the program is inside an attach to the listener.
     bool AnexoEsperando(QProcess* p) {
         return QTest::qWaitFor([&] { return servidor.Aceitas() > 0 || p->state() != QProcess::Running; }, 30000) &&

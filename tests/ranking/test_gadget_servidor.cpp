@@ -46,14 +46,24 @@ bool Espera(bool aberta, int ms) {
     return PortaAberta() == aberta;
 }
 
-// The running server's process, when it is one of this user's.
+// The running server's process, when it is one of this user's. Another
+// Firebird server on the machine (the system's own, another test run's) is
+// told apart by the lock folder: the test command starts its server with the
+// same FIREBIRD_LOCK as the tests, and a restarted one inherits it.
 pid_t ProcessoServidor() {
+    const QByteArray trava = qgetenv("FIREBIRD_LOCK");
     for (const QString& d : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool ok = false;
         const pid_t pid = d.toInt(&ok);
         if (!ok) continue;
-        if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == SERVIDOR_FB && ::kill(pid, 0) == 0)
-            return pid;
+        if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != SERVIDOR_FB || ::kill(pid, 0) != 0)
+            continue;
+        if (!trava.isEmpty()) {
+            QFile ambiente(QStringLiteral("/proc/%1/environ").arg(pid));
+            if (!ambiente.open(QIODevice::ReadOnly) || !ambiente.readAll().split('\0').contains("FIREBIRD_LOCK=" + trava))
+                continue;
+        }
+        return pid;
     }
     return 0;
 }
@@ -62,7 +72,7 @@ class GadgetNoServidor : public ::testing::Test {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("RANK_FB_SERVER")) GTEST_SKIP() << "RANK_FB_SERVER not set";
-        if (!ProcessoServidor()) GTEST_SKIP() << "no Firebird server process of this user to restart";
+        if (!ProcessoServidor()) GTEST_SKIP() << "no Firebird server process of this test run to restart";
         amb = std::make_unique<AmbienteRanking>(QStringList{QStringLiteral("gadget_permissoes.sql")},
                                                 QStringLiteral("gadget-servidor"));
         // The shop through the server, with the test user.

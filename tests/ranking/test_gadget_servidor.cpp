@@ -46,12 +46,15 @@ bool Espera(bool aberta, int ms) {
     return PortaAberta() == aberta;
 }
 
-// The running server's process, when it is one of this user's. Another
-// Firebird server on the machine (the system's own, another test run's) is
-// told apart by the lock folder: the test command starts its server with the
-// same FIREBIRD_LOCK as the tests, and a restarted one inherits it.
-pid_t ProcessoServidor() {
+// The running server's processes (a listener, and in some server modes one
+// process per connection). Another Firebird server on the machine (the
+// system's own, another test run's) is told apart by the lock folder: the test
+// command starts its server with the same FIREBIRD_LOCK as the tests, and a
+// restarted one inherits it. Processes that have ended but not been reaped yet
+// are left out.
+QList<pid_t> ProcessosServidor() {
     const QByteArray trava = qgetenv("FIREBIRD_LOCK");
+    QList<pid_t> pids;
     for (const QString& d : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool ok = false;
         const pid_t pid = d.toInt(&ok);
@@ -63,16 +66,16 @@ pid_t ProcessoServidor() {
             if (!ambiente.open(QIODevice::ReadOnly) || !ambiente.readAll().split('\0').contains("FIREBIRD_LOCK=" + trava))
                 continue;
         }
-        return pid;
+        pids << pid;
     }
-    return 0;
+    return pids;
 }
 
 class GadgetNoServidor : public ::testing::Test {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("RANK_FB_SERVER")) GTEST_SKIP() << "RANK_FB_SERVER not set";
-        if (!ProcessoServidor()) GTEST_SKIP() << "no Firebird server process of this test run to restart";
+        if (ProcessosServidor().isEmpty()) GTEST_SKIP() << "no Firebird server process of this test run to restart";
         amb = std::make_unique<AmbienteRanking>(QStringList{QStringLiteral("gadget_permissoes.sql")},
                                                 QStringLiteral("gadget-servidor"));
         // The shop through the server, with the test user.
@@ -90,12 +93,13 @@ protected:
     }
 
     static void ParaServidor() {
-        const pid_t pid = ProcessoServidor();
-        ASSERT_NE(pid, 0);
-        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        const QList<pid_t> pids = ProcessosServidor();
+        ASSERT_FALSE(pids.isEmpty());
+        for (pid_t pid : pids) ::kill(pid, SIGTERM);
         // An orderly stop waits for the attachments; a server that takes too
         // long is killed, which the gadget must survive just the same.
-        if (!Espera(false, 10000)) ::kill(pid, SIGKILL);
+        if (!Espera(false, 10000))
+            for (pid_t pid : ProcessosServidor()) ::kill(pid, SIGKILL);
         ASSERT_TRUE(Espera(false, 10000)) << "the server did not stop";
     }
     static void IniciaServidor() {

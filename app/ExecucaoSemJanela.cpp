@@ -1,6 +1,7 @@
 #include "app/ExecucaoSemJanela.h"
 
 #include "app/CommandLine.h"
+#include "config/RegistroErros.h"
 #include "desktop/Guard.h"
 #include "app/TInicializacao.h"
 #include "app/TfrmABCVend.h"
@@ -166,8 +167,12 @@ int ExecutarSemJanela(const OpcoesLinhaComando& opcoes, std::FILE* saida, std::F
                 Escrever(saida, opcoes.json ? JsonRelatorio(*Gadget) : TextoRelatorio(*Gadget));
         }
     } catch (const std::exception& e) {
+        // Start-up messages and guarded errors are logged where they are
+        // reported; this one (the reading's own error) is logged here.
+        RegistrarErro(QString::fromUtf8(e.what()), CausaDoErro(e));
         anota(QString::fromUtf8(e.what()));
     } catch (...) {
+        RegistrarErro(QString(), QString());
         anota(QString());
     }
     if (!erro.isEmpty()) {

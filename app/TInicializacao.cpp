@@ -4,12 +4,14 @@
 #include "desktop/ServicosDesktop.h"
 #include "desktop/UFuncoesVariaveis.h"
 #include "config/ConfigPath.h"
+#include "config/RegistroErros.h"
 #include "config/TConfig.h"
 #include "db/TConexao.h"
 
 #include <exception>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStringList>
 #include <QWidget>
 
 namespace {
@@ -18,11 +20,21 @@ TCapturaMensagem g_captura;
 QString TextoDoErro(const std::exception* e) {
     return e ? QString::fromUtf8(e->what()) : QStringLiteral("Erro desconhecido.");
 }
+
+// Which of the database keys are empty, and in which file (never a value).
+QString ChavesVazias(const TConfig& cfg) {
+    QStringList vazias;
+    if (cfg.CaminhoBanco().isEmpty()) vazias << QStringLiteral("CaminhoBanco");
+    if (cfg.Usuario().isEmpty()) vazias << QStringLiteral("Usuario");
+    if (cfg.Senha().isEmpty()) vazias << QStringLiteral("Senha");
+    return QStringLiteral("arquivo \"%1\": sem valor em %2").arg(CaminhoArqIni(), vazias.join(QStringLiteral(", ")));
+}
 }  // namespace
 
 void DefinirCapturaMensagens(TCapturaMensagem captura) { g_captura = std::move(captura); }
 
-void MostrarMensagem(TTipoMensagem tipo, const QString& texto) {
+void MostrarMensagem(TTipoMensagem tipo, const QString& texto, const QString& causa) {
+    RegistrarErro(texto, causa);
     if (g_captura) {
         g_captura(tipo, texto);
         return;
@@ -43,7 +55,7 @@ TInicializacao::TInicializacao(QWidget* form, const QString& secao, const QStrin
         Iniciar(secao, codigo);
     } catch (const std::exception& e) {
         FIniciandoGadget = false;
-        MostrarMensagem(TTipoMensagem::Simples, TextoDoErro(&e));
+        MostrarMensagem(TTipoMensagem::Simples, TextoDoErro(&e), CausaDoErro(e));
         SolicitarFim();
     } catch (...) {
         FIniciandoGadget = false;
@@ -56,7 +68,8 @@ TInicializacao::~TInicializacao() = default;
 
 void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
     if (!QFileInfo::exists(CaminhoArqIni())) {
-        MostrarMensagem(TTipoMensagem::Aviso, MSG_INI_AUSENTE);
+        MostrarMensagem(TTipoMensagem::Aviso, MSG_INI_AUSENTE,
+                        QStringLiteral("arquivo \"%1\" não encontrado").arg(CaminhoArqIni()));
         SolicitarFim();
         return;
     }
@@ -66,12 +79,13 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
     const TConfig& cfg = *FConfiguracao;
     if (cfg.CaminhoBanco().isEmpty() || cfg.Usuario().isEmpty() || cfg.Senha().isEmpty()) {
         // Nothing could close an invisible window with no gadget on it: end.
-        MostrarMensagem(TTipoMensagem::Aviso, MSG_BANCO_INCOMPLETO);
+        MostrarMensagem(TTipoMensagem::Aviso, MSG_BANCO_INCOMPLETO, ChavesVazias(cfg));
         SolicitarFim();
         return;
     }
 
     bool conectou = false;
+    QString causa;
     try {
         FConexao = std::make_unique<TConexao>();
         FConexao->setConfiguracao(cfg.LocRem(), cfg.Protocolo(), cfg.Servidor(), cfg.CaminhoBanco(),
@@ -79,10 +93,13 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
         FConexao->conectarBanco();
         FConexao->LiberarArquivo();  // an embedded attachment waits for the first reading
         conectou = true;
+    } catch (const std::exception& e) {
+        causa = FConexao->DescreverErro(e);
     } catch (...) {
+        causa = FConexao->DescreverErro(std::runtime_error("Erro desconhecido."));
     }
     if (!conectou) {
-        MostrarMensagem(TTipoMensagem::Simples, MSG_SEM_CONEXAO);
+        MostrarMensagem(TTipoMensagem::Simples, MSG_SEM_CONEXAO, causa);
         SolicitarFim();
         return;
     }

@@ -57,4 +57,5 @@ inline const QString MSG_SEM_CONEXAO = QStringLiteral("Não foi possível conect
 enum class TTipoMensagem { Aviso, Simples };
 using TCapturaMensagem = std::function<void(TTipoMensagem, const QString&)>;
 void DefinirCapturaMensagens(TCapturaMensagem captura);  // empty: back to the boxes
-void MostrarMensagem(TTipoMensagem tipo, const QString& texto);
+// Every message is also written to the error log with its cause.
+void MostrarMensagem(TTipoMensagem tipo, const QString& texto, const QString& causa = QString());

@@ -11,6 +11,8 @@
 #include "config/TrocaIni.h"
 #include "config/Windows1252.h"
 
+#include "config/RegistroErros.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -195,8 +197,13 @@ std::string Utf8(const QString& s) {
     return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
-[[noreturn]] void Recusar(const QString& caminho) {
-    throw std::runtime_error("Unable to write to " + Utf8(caminho));
+// The refusal of a save. Its text is the profile routines' own; the cause
+// for the error log is the file and, unless given, the system's reason for
+// the call that failed just before (errno, taken at the call).
+[[noreturn]] void Recusar(const QString& caminho, const QString& motivo = MotivoDoSistema(errno)) {
+    throw TErroComCausa("Unable to write to " + Utf8(caminho),
+                        motivo.isEmpty() ? QStringLiteral("arquivo \"%1\"").arg(caminho)
+                                         : QStringLiteral("arquivo \"%1\": %2").arg(caminho, motivo));
 }
 
 } // namespace

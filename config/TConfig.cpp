@@ -29,9 +29,11 @@
 #include "config/Datas.h"
 #include "config/IniFile.h"
 #include "config/Numeros.h"
+#include "config/RegistroErros.h"
 #include "config/Relogio.h"
 #include "config/Windows1252.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -181,9 +183,10 @@ QString TConfig::RetornaContasCaixa() const {
     const QString caminho = CaminhoArqIni();
     QByteArray bytes;
     if (LerBytesArquivo(caminho, bytes) != TLeituraIni::Lido) {
-        const QByteArray c = caminho.toUtf8();
-        throw std::runtime_error("Unable to read " +
-                                 std::string(c.constData(), static_cast<size_t>(c.size())));
+        const QString motivo = MotivoDoSistema(errno);
+        throw TErroComCausa(QStringLiteral("Unable to read ") + caminho,
+                            QStringLiteral("arquivo \"%1\"").arg(caminho) +
+                                (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo));
     }
     return ContasCaixaDoTexto(DecodificarUtf8OuWindows1252(bytes));
 }

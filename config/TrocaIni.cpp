@@ -71,6 +71,8 @@
 // last modified more than a minute ago, are removed.
 #include "config/TrocaIni.h"
 
+#include "config/RegistroErros.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -118,8 +120,13 @@ std::string Utf8(const QString& s) {
     return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
-[[noreturn]] void Recusar(const QString& caminho) {
-    throw std::runtime_error("Unable to write to " + Utf8(caminho));
+// The refusal of a save. Its text is the profile routines' own; the cause
+// for the error log is the file and, unless given, the system's reason for
+// the call that failed just before (errno, taken at the call).
+[[noreturn]] void Recusar(const QString& caminho, const QString& motivo = MotivoDoSistema(errno)) {
+    throw TErroComCausa("Unable to write to " + Utf8(caminho),
+                        motivo.isEmpty() ? QStringLiteral("arquivo \"%1\"").arg(caminho)
+                                         : QStringLiteral("arquivo \"%1\": %2").arg(caminho, motivo));
 }
 
 // A file descriptor closed on every path out.
@@ -278,7 +285,7 @@ void Dividir(const QByteArray& caminho, QByteArray& pasta, QByteArray& base) {
 
 TAlvo VerificarAlvo(const QString& caminho) {
     if (caminho.isEmpty())
-        Recusar(caminho);
+        Recusar(caminho, QStringLiteral("nome de arquivo vazio"));
     TAlvo a;
     // Replace the file a link points to, keeping the link; a dangling link or
     // a loop is refused.
@@ -289,7 +296,7 @@ TAlvo VerificarAlvo(const QString& caminho) {
     if (::stat(a.caminho.constData(), &a.st) == 0) {
         a.existe = true;
         if (!S_ISREG(a.st.st_mode))
-            Recusar(caminho);
+            Recusar(caminho, QStringLiteral("não é um arquivo comum"));
         // The profile routines refuse a file the user may not write, even
         // though a rename could replace it.
         if (::access(a.caminho.constData(), W_OK) != 0)
@@ -303,8 +310,11 @@ TAlvo VerificarAlvo(const QString& caminho) {
 // A new file: its folder must exist and be writable.
 void VerificarPasta(const QString& caminho, const TAlvo& a) {
     struct stat st {};
-    if (::stat(a.pasta.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        ::access(a.pasta.constData(), W_OK) != 0)
+    if (::stat(a.pasta.constData(), &st) != 0)
+        Recusar(caminho);
+    if (!S_ISDIR(st.st_mode))
+        Recusar(caminho, QStringLiteral("a pasta \"%1\" não é uma pasta").arg(QFile::decodeName(a.pasta)));
+    if (::access(a.pasta.constData(), W_OK) != 0)
         Recusar(caminho);
 }
 
@@ -697,7 +707,7 @@ void TrocarConteudoIni(const QString& caminho,
         if (Tentar(caminho, mudar, estado) == TResultado::Feito)
             return;
     }
-    Recusar(caminho);
+    Recusar(caminho, QStringLiteral("o arquivo seguiu em uso ou mudando por outro programa durante %1 tentativas").arg(kTentativas));
 }
 
 void LimparTemporariosIni(const QString& caminho) {

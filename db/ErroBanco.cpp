@@ -3,6 +3,7 @@
 #include "db/FbApi.h"
 
 #include <algorithm>
+#include <QStringList>
 
 namespace fb {
 
@@ -56,4 +57,13 @@ bool ErroConexaoPerdida(const std::exception& erro) {
     if (dynamic_cast<const TConexaoPerdida*>(&erro)) return true;
     if (auto* e = dynamic_cast<const TErroBanco*>(&erro)) return CodigosConexaoPerdida(e->Codigos());
     return false;
+}
+
+QString DescreverErroBanco(const std::exception& erro) {
+    QString texto = QString::fromUtf8(erro.what());
+    auto* e = dynamic_cast<const TErroBanco*>(&erro);
+    if (!e || e->Codigos().empty()) return texto;
+    QStringList codigos;
+    for (const intptr_t c : e->Codigos()) codigos << QString::number(qint64(c));
+    return texto + QStringLiteral(" (código Firebird %1)").arg(codigos.join(QStringLiteral(", ")));
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <QString>
 
 namespace Firebird {
 class IStatus;
@@ -34,6 +35,9 @@ public:
 bool CodigosConexaoPerdida(const std::vector<intptr_t>& codigos);
 // True when `erro` is (or reports) a lost connection.
 bool ErroConexaoPerdida(const std::exception& erro);
+// The error's text, and for a database error the client library's codes
+// after it: "... (código Firebird 335544721, 335544726)".
+QString DescreverErroBanco(const std::exception& erro);
 
 namespace fb {
 // The error codes and the formatted text of a failed status.

@@ -82,6 +82,12 @@ QString TConexao::NomeBanco() const {
     return FIBDataPanora->DatabaseName();  // unknown protocol: the name stays as it was
 }
 
+QString TConexao::DescreverErro(const std::exception& erro) const {
+    QString nome = FIBDataPanora->DatabaseName();
+    if (nome.isEmpty()) nome = NomeBanco();
+    return QStringLiteral("banco \"%1\": %2").arg(nome, DescreverErroBanco(erro));
+}
+
 bool TConexao::conectarBanco() {
     std::lock_guard uso(FUso);
     bool resultado = false;

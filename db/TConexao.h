@@ -56,6 +56,11 @@ public:
     // The database name the stored settings give (local path, TCP, named pipe, SPX forms).
     QString NomeBanco() const;
 
+    // The cause of a database error for the error log: the database name last
+    // tried (the server's loopback form or the file itself), the client
+    // library's text and its error codes. Never the password.
+    QString DescreverErro(const std::exception& erro) const;
+
     // One reading on the shared attachment (a refresh, the branch list). While
     // it lives the attachment and its transaction are there to run statements
     // and read their rows; when the last one ends, an embedded attachment is

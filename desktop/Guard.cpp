@@ -1,5 +1,6 @@
 #include "desktop/Guard.h"
 
+#include "config/RegistroErros.h"
 #include "desktop/CaixaMensagem.h"
 
 #include <exception>
@@ -10,7 +11,9 @@ namespace {
 GuardReporter g_reporter;
 bool g_caixaAberta = false;  // a guard message is on screen (or in the reporter)
 
-void Reportar(const QString& texto) {
+void Reportar(const QString& texto, const QString& causa) {
+    // Logged even when no box can show it.
+    RegistrarErro(texto, causa);
     if (g_caixaAberta) return;  // one box at a time: later errors are dropped
     g_caixaAberta = true;
     try {
@@ -36,9 +39,9 @@ void RunGuarded(const std::function<void()>& handler) {
     try {
         if (handler) handler();
     } catch (const std::exception& e) {
-        Reportar(QString::fromUtf8(e.what()));
+        Reportar(QString::fromUtf8(e.what()), CausaDoErro(e));
     } catch (...) {
-        Reportar(QStringLiteral("Erro desconhecido."));
+        Reportar(QStringLiteral("Erro desconhecido."), QString());
     }
 }
 

@@ -2,7 +2,8 @@
 // Every event handler and timer tick runs through RunGuarded: an exception
 // that leaves the handler is shown with its own text in a message box and the
 // handler is abandoned. At most one such box is open at a time; errors raised
-// while it is open are dropped.
+// while it is open are dropped. Every error, shown or dropped, is written to
+// the error log with its cause (RegistroErros.h).
 //
 // The box does not wait inside the handler that raised: RunGuarded opens it
 // and returns, and the box stays open while the event loop goes on (timers

@@ -4,6 +4,7 @@
 #include "assets/Recursos.h"
 #include "config/ConfigPath.h"
 #include "config/TConfig.h"
+#include "config/RegistroErros.h"
 #include "db/TConexao.h"
 #include "db/TQuery.h"
 #include "dialogs/CaixaMarcacao.h"
@@ -270,24 +271,40 @@ void TFrmConfiguracao::AbreQueryBusca() {
 }
 
 void TFrmConfiguracao::CarregaEmpresas() {
-    const auto leitura = ggtABCVend->getConexao()->IniciarLeitura();
-    AbreQueryBusca();
-    ppbEmpresas->clear();
-    ppbEmpresas->addItem(TEXTO_TODAS_FILIAIS, QString());
-    // Each item keeps its branch code, so two branches of the same name
-    // remain two different choices.
-    for (qryBusca->First(); !qryBusca->Eof(); qryBusca->Next())
-        ppbEmpresas->addItem(qryBusca->FieldAsString(QStringLiteral("NOMEEMPRESA")),
-                             qryBusca->FieldAsString(QStringLiteral("CODEMPRESA")));
-    ppbEmpresas->setCurrentIndex(0);
+    LeBanco([this] {
+        const auto leitura = ggtABCVend->getConexao()->IniciarLeitura();
+        AbreQueryBusca();
+        ppbEmpresas->clear();
+        ppbEmpresas->addItem(TEXTO_TODAS_FILIAIS, QString());
+        // Each item keeps its branch code, so two branches of the same name
+        // remain two different choices.
+        for (qryBusca->First(); !qryBusca->Eof(); qryBusca->Next())
+            ppbEmpresas->addItem(qryBusca->FieldAsString(QStringLiteral("NOMEEMPRESA")),
+                                 qryBusca->FieldAsString(QStringLiteral("CODEMPRESA")));
+        ppbEmpresas->setCurrentIndex(0);
+    });
 }
 
 bool TFrmConfiguracao::FilialListada(const QString& codigo) {
-    const auto leitura = ggtABCVend->getConexao()->IniciarLeitura();
-    if (!qryBusca->Active()) AbreQueryBusca();
-    for (qryBusca->First(); !qryBusca->Eof(); qryBusca->Next())
-        if (qryBusca->FieldAsString(QStringLiteral("CODEMPRESA")) == codigo) return true;
-    return false;
+    bool listada = false;
+    LeBanco([&] {
+        const auto leitura = ggtABCVend->getConexao()->IniciarLeitura();
+        if (!qryBusca->Active()) AbreQueryBusca();
+        for (qryBusca->First(); !qryBusca->Eof() && !listada; qryBusca->Next())
+            listada = qryBusca->FieldAsString(QStringLiteral("CODEMPRESA")) == codigo;
+    });
+    return listada;
+}
+
+void TFrmConfiguracao::LeBanco(const std::function<void()>& leitura) {
+    try {
+        leitura();
+    } catch (const TErroComCausa&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The box shows the client library's text; the log adds the database and the codes.
+        throw TErroComCausa(e.what(), ggtABCVend->getConexao()->DescreverErro(e));
+    }
 }
 
 void TFrmConfiguracao::btnSalvarConfClick(QObject*) {

@@ -6,6 +6,7 @@
 // created on first use, hidden when closed and shown again as it was left.
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -70,6 +71,9 @@ private:
     void AbreQueryBusca();
     // Whether qryBusca has a row with the branch code `codigo`.
     bool FilialListada(const QString& codigo);
+    // Runs a reading of the branch list; its error carries, for the log, the
+    // database tried and the client library's codes.
+    void LeBanco(const std::function<void()>& leitura);
 };
 
 // The one dialog of the process (none until the gadget first opens it) and

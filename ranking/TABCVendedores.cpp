@@ -1,5 +1,6 @@
 #include "ranking/TABCVendedores.h"
 
+#include "config/RegistroErros.h"
 #include "desktop/Guard.h"
 #include "desktop/UFuncoesVariaveis.h"
 #include "config/TConfig.h"
@@ -167,10 +168,12 @@ void TABCVendedores::LeituraConcluida(const TResultadoLeitura& resultado) {
     if (FAtualizacaoPendente) RunGuarded([this] { IniciaLeitura(); });
     if (resultado.Ranking) return;
     if (FEsperas > 0) {
-        if (FErroEspera.isEmpty()) FErroEspera = resultado.Erro;
+        if (FErroEspera.isEmpty()) {
+            FErroEspera = resultado.Erro;
+            FCausaEspera = resultado.Causa;
+        }
     } else {
-        const QString erro = resultado.Erro;
-        RunGuarded([&erro] { throw std::runtime_error(erro.toStdString()); });
+        RunGuarded([&resultado] { throw TErroComCausa(resultado.Erro, resultado.Causa); });
     }
 }
 
@@ -185,7 +188,7 @@ void TABCVendedores::AguardarLeitura() {
     while (FAtualizando) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (FEsperas == 1 && !FErroEspera.isEmpty()) {
         const QString erro = std::exchange(FErroEspera, QString());
-        throw std::runtime_error(erro.toStdString());
+        throw TErroComCausa(erro, std::exchange(FCausaEspera, QString()));
     }
 }
 

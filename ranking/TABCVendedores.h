@@ -111,6 +111,7 @@ private:
     // readings they wait for.
     int FEsperas = 0;
     QString FErroEspera;
+    QString FCausaEspera;
     // The error of the last reading, when it failed, and when.
     QString FErroUltima;
     QDateTime FQuandoErro;

@@ -1,5 +1,7 @@
 #include "ranking/TrabalhadorRanking.h"
 
+#include "config/RegistroErros.h"
+
 #include "db/TConexao.h"
 #include "ranking/LeituraRanking.h"
 
@@ -55,6 +57,7 @@ void TTrabalhadorRanking::Executar() {
         } catch (const std::exception& e) {
             resultado.Erro = QString::fromUtf8(e.what());
             if (resultado.Erro.isEmpty()) resultado.Erro = QStringLiteral("Erro desconhecido.");
+            resultado.Causa = conexao ? conexao->DescreverErro(e) : CausaDoErro(e);
         } catch (...) {
             resultado.Erro = QStringLiteral("Erro desconhecido.");
         }

@@ -25,6 +25,7 @@ class TConexao;
 struct TResultadoLeitura {
     std::optional<TRanking> Ranking;
     QString Erro;
+    QString Causa;     // for the error log: the database tried, the codes
     QDateTime Quando;  // when the reading ended
 };
 

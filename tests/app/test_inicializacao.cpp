@@ -125,6 +125,42 @@ TEST_F(InicializacaoTest, UnreachableDatabaseGivesTheConnectionMessageAndSavesNo
     EXPECT_EQ(ambiente::Ler(ini), bytes);
 }
 
+// Each message of the start-up is also one line on standard error with what a
+// support person needs: the file, the empty keys, the database tried and the
+// client library's answer and codes; the password never.
+TEST_F(InicializacaoTest, EveryMessageIsLoggedWithItsCauseAndNeverThePassword) {
+    const QString senha = QStringLiteral("Segredo-7Xq");
+    const QString banco = pasta + "/nao-existe/loja.fdb";
+    struct Caso {
+        const char* nome;
+        QByteArray ini;  // empty: no file
+        QStringList causa;
+    };
+    const Caso casos[] = {
+        {"no file", {}, {"(causa: arquivo \"" + ini + "\" não encontrado)"}},
+        {"empty keys", ambiente::IniLocal("", "SYSDBA", ""),
+         {"(causa: arquivo \"" + ini + "\": sem valor em CaminhoBanco, Senha)"}},
+        {"no database", ambiente::IniLocal(banco, "SYSDBA", senha),
+         {"erro: Não foi possível conectar ao banco de dados! (causa: banco \"" + banco + "\": ", "loja.fdb",
+          "(código Firebird 335544344"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(ini);
+        if (!c.ini.isEmpty()) ambiente::Gravar(ini, c.ini);
+        mensagens.clear();
+        testing::internal::CaptureStderr();
+        auto inic = Iniciar();
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_EQ(log.count(u'\n'), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("erro: ") + mensagens[0].second.replace(u'\n', QStringLiteral(" / "))))
+            << log.toStdString();
+        for (const QString& parte : c.causa) EXPECT_TRUE(log.contains(parte)) << parte.toStdString() << "\n" << log.toStdString();
+        EXPECT_FALSE(log.contains(senha)) << log.toStdString();
+    }
+}
+
 TEST_F(InicializacaoTest, SuccessConnectsAndWritesTheGadgetSectionWithDefaults) {
     const QString banco = ambiente::BancoVazio(pasta);
     ASSERT_FALSE(banco.isEmpty()) << "isql-fb could not create a database";

@@ -125,6 +125,28 @@ TEST(LeituraSemEspera, ErroChegaAoGuardaUmaVez) {
     EXPECT_EQ(mensagens.size(), 2) << mensagens.join(" | ").toStdString();
 }
 
+// A failed refresh: the box shows the engine's text; the error log adds the
+// database and the client library's codes.
+TEST(LeituraSemEspera, ErroDoBancoVaiAoRegistroComBancoECodigos) {
+    AmbienteRanking amb({QStringLiteral("sem_produto_custogerencial.sql")}, QStringLiteral("gadget-sem-tabela"));
+    TABCVendedores& g = *amb.gadget;
+    g.setEsperaLeitura(false);
+    QStringList mensagens;
+    SetGuardReporter([&](const QString& texto) { mensagens << texto; });
+    amb.Configura("0", "5", "");
+    testing::internal::CaptureStderr();
+    g.IniciarGadget(&g);
+    while (g.Atualizando()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    SetGuardReporter({});
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("CUSTOGERENCIAL")) << mensagens[0].toStdString();
+    EXPECT_FALSE(mensagens[0].contains(QStringLiteral("código Firebird")));
+    EXPECT_EQ(log.count(u'\n'), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("(causa: banco \"%1\": ").arg(amb.banco))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("(código Firebird 335544569"))) << log.toStdString();
+}
+
 // While the statement runs (it never ends here), the event loop goes on: a
 // timer of the test ticks, and the gadget still answers; closing the gadget
 // cancels the statement and ends without waiting for it.

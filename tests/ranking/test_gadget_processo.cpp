@@ -113,7 +113,16 @@ TEST_F(ProgramaRanking, RelatorioSemIniTerminaComOAviso) {
     const Saida s = Executa({"--config", pasta + QStringLiteral("/nao-existe.Ini"), "--report"});
     EXPECT_NE(s.codigo, 0);
     EXPECT_TRUE(s.saida.isEmpty());
-    EXPECT_EQ(QString::fromUtf8(s.erros).trimmed().toStdString(), MSG_INI_AUSENTE);
+    // The message as the box has it, last; before it, the error log's line
+    // with its cause.
+    const QString erros = QString::fromUtf8(s.erros);
+    const QString mensagem = QString::fromUtf8(MSG_INI_AUSENTE);
+    EXPECT_TRUE(erros.endsWith(mensagem + u'\n')) << s.erros.toStdString();
+    QString umaLinha = mensagem;
+    umaLinha.replace(u'\n', QStringLiteral(" / "));
+    EXPECT_TRUE(erros.contains(QStringLiteral("erro: %1 (causa: arquivo \"%2/nao-existe.Ini\" não encontrado)\n")
+                                   .arg(umaLinha, pasta)))
+        << s.erros.toStdString();
 }
 
 }  // namespace

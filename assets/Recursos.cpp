@@ -33,6 +33,6 @@ QPixmap RenderizaSvg(const QString& arquivo, const QSize& tamanho) {
 QIcon ImagemIconePrograma() {
     QIcon icone;
     for (int lado : {16, 22, 24, 32, 48, 64, 128, 256})
-        icone.addPixmap(RenderizaSvg(QStringLiteral("icone_programa.svg"), QSize(lado, lado)));
+        icone.addPixmap(RenderizaSvg(ARQUIVO_ICONE_PROGRAMA, QSize(lado, lado)));
     return icone;
 }

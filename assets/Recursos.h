@@ -18,6 +18,10 @@ QString CaminhoImagem(const QString& arquivo);
 // or invalid picture gives a transparent pixmap of that size.
 QPixmap RenderizaSvg(const QString& arquivo, const QSize& tamanho);
 
+// File name (in assets/img) of the program icon's picture; the installed
+// package's icon theme entries are rendered from the same file.
+inline const QString ARQUIVO_ICONE_PROGRAMA = QStringLiteral("icone_programa.svg");
+
 // The program icon (window and tray), at the usual icon sizes. Set it as the
 // application's window icon (QApplication::setWindowIcon) so the tray uses it.
 QIcon ImagemIconePrograma();

@@ -32,6 +32,21 @@ int DialetoDoBanco(IAttachment* att) {
 
 // ---------------------------------------------------------------------------
 
+void TListaUsuarios::Registrar(TUsuarioConexao* u) {
+    std::lock_guard trava(FTrava);
+    FUsuarios.insert(u);
+}
+
+void TListaUsuarios::Desregistrar(TUsuarioConexao* u) {
+    std::lock_guard trava(FTrava);
+    FUsuarios.erase(u);
+}
+
+std::set<TUsuarioConexao*> TListaUsuarios::Usuarios() const {
+    std::lock_guard trava(FTrava);
+    return FUsuarios;
+}
+
 TBancoDados::TBancoDados() = default;
 
 TBancoDados::~TBancoDados() {
@@ -41,20 +56,6 @@ TBancoDados::~TBancoDados() {
     for (auto* u : Usuarios()) u->ObjetoDestruido(this);
 }
 
-void TBancoDados::Registrar(TUsuarioConexao* u) {
-    std::lock_guard trava(FTravaUsuarios);
-    FUsuarios.insert(u);
-}
-
-void TBancoDados::Desregistrar(TUsuarioConexao* u) {
-    std::lock_guard trava(FTravaUsuarios);
-    FUsuarios.erase(u);
-}
-
-std::set<TUsuarioConexao*> TBancoDados::Usuarios() const {
-    std::lock_guard trava(FTravaUsuarios);
-    return FUsuarios;
-}
 
 void TBancoDados::CancelarOperacao() {
     // A reference of our own, so a detach on the other thread meanwhile
@@ -153,20 +154,6 @@ TTransacao::~TTransacao() {
     for (auto* u : Usuarios()) u->ObjetoDestruido(this);
 }
 
-void TTransacao::Registrar(TUsuarioConexao* u) {
-    std::lock_guard trava(FTravaUsuarios);
-    FUsuarios.insert(u);
-}
-
-void TTransacao::Desregistrar(TUsuarioConexao* u) {
-    std::lock_guard trava(FTravaUsuarios);
-    FUsuarios.erase(u);
-}
-
-std::set<TUsuarioConexao*> TTransacao::Usuarios() const {
-    std::lock_guard trava(FTravaUsuarios);
-    return FUsuarios;
-}
 
 void TTransacao::StartTransaction() {
     if (FHandle) throw TErroBanco("A transação já está ativa.");

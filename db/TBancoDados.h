@@ -25,7 +25,25 @@ protected:
     ~TUsuarioConexao() = default;
 };
 
-class TBancoDados {
+// The users bound to an attachment or a transaction. Queries made on one
+// thread may register while the connection is used on another (see
+// TConexao): the list has its own lock.
+class TListaUsuarios {
+public:
+    void Registrar(TUsuarioConexao* u);
+    void Desregistrar(TUsuarioConexao* u);
+
+protected:
+    ~TListaUsuarios() = default;
+    // A copy, so the users are called without the lock held.
+    std::set<TUsuarioConexao*> Usuarios() const;
+
+private:
+    mutable std::mutex FTrava;
+    std::set<TUsuarioConexao*> FUsuarios;
+};
+
+class TBancoDados : public TListaUsuarios {
 public:
     TBancoDados();
     ~TBancoDados();  // rolls back the default transaction and detaches
@@ -69,14 +87,7 @@ public:
     // Called when an operation on this attachment reported a lost connection.
     void MarcarConexaoPerdida() { FPerdida = true; }
 
-    // Queries made on one thread may register while the connection is used on
-    // another (see TConexao): the list has its own lock.
-    void Registrar(TUsuarioConexao* u);
-    void Desregistrar(TUsuarioConexao* u);
-
 private:
-    std::set<TUsuarioConexao*> Usuarios() const;
-
     QString FDatabaseName;
     QStringList FParams;
     bool FLoginPrompt = true;
@@ -87,11 +98,9 @@ private:
     bool FPerdida = false;
     // Guards FHandle's changes against CancelarOperacao on another thread.
     mutable std::mutex FTravaHandle;
-    mutable std::mutex FTravaUsuarios;
-    std::set<TUsuarioConexao*> FUsuarios;
 };
 
-class TTransacao {
+class TTransacao : public TListaUsuarios {
 public:
     TTransacao();
     ~TTransacao();  // rolls back when active
@@ -110,14 +119,8 @@ public:
     bool InTransaction() const { return static_cast<bool>(FHandle); }
     Firebird::ITransaction* Handle() const { return FHandle.get(); }
 
-    void Registrar(TUsuarioConexao* u);
-    void Desregistrar(TUsuarioConexao* u);
-
 private:
     void Notificar();
-    std::set<TUsuarioConexao*> Usuarios() const;
     TBancoDados* FDefaultDatabase = nullptr;
     fb::Ref<Firebird::ITransaction> FHandle;
-    mutable std::mutex FTravaUsuarios;
-    std::set<TUsuarioConexao*> FUsuarios;
 };

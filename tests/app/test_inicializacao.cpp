@@ -5,6 +5,7 @@
 #include "config/ConfigPath.h"
 #include "config/TConfig.h"
 #include "db/TConexao.h"
+#include "support/LinhasRegistro.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -151,9 +152,11 @@ TEST_F(InicializacaoTest, EveryMessageIsLoggedWithItsCauseAndNeverThePassword) {
         mensagens.clear();
         testing::internal::CaptureStderr();
         auto inic = Iniciar();
-        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+        const QString erros = QString::fromStdString(testing::internal::GetCapturedStderr());
         ASSERT_EQ(mensagens.size(), 1);
-        EXPECT_EQ(log.count(u'\n'), 1) << log.toStdString();
+        const QStringList linhas = LinhasRegistro(erros);
+        ASSERT_EQ(linhas.size(), 1) << erros.toStdString();
+        const QString& log = linhas[0];
         EXPECT_TRUE(log.contains(QStringLiteral("erro: ") + mensagens[0].second.replace(u'\n', QStringLiteral(" / "))))
             << log.toStdString();
         for (const QString& parte : c.causa) EXPECT_TRUE(log.contains(parte)) << parte.toStdString() << "\n" << log.toStdString();

@@ -8,6 +8,7 @@
 
 #include "config/Relogio.h"
 #include "desktop/Guard.h"
+#include "support/LinhasRegistro.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -137,12 +138,14 @@ TEST(LeituraSemEspera, ErroDoBancoVaiAoRegistroComBancoECodigos) {
     testing::internal::CaptureStderr();
     g.IniciarGadget(&g);
     while (g.Atualizando()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    const QString erros = QString::fromStdString(testing::internal::GetCapturedStderr());
     SetGuardReporter({});
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].contains("CUSTOGERENCIAL")) << mensagens[0].toStdString();
     EXPECT_FALSE(mensagens[0].contains(QStringLiteral("código Firebird")));
-    EXPECT_EQ(log.count(u'\n'), 1) << log.toStdString();
+    const QStringList linhas = LinhasRegistro(erros);
+    ASSERT_EQ(linhas.size(), 1) << erros.toStdString();
+    const QString& log = linhas[0];
     EXPECT_TRUE(log.contains(QStringLiteral("(causa: banco \"%1\": ").arg(amb.banco))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("(código Firebird 335544569"))) << log.toStdString();
 }

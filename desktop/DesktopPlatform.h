@@ -2,6 +2,7 @@
 // The platform side of the desktop services (X11 window-manager states,
 // XDG autostart entries, the per-user instance lock). Everything that talks
 // to X11, reads XDG locations or calls flock lives behind these functions.
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 class QWidget;
@@ -50,6 +51,32 @@ void OcultarDaBarraTarefas(QWidget* janela);
 // caption `titulo` exactly, an empty one included: Qt would put the
 // application's name in place of an empty title. No-op off X11.
 void DefineTituloNativo(QWidget* janela, const QString& titulo);
+
+// Sets the X input shape of the top-level window of `janela` to `regiao`
+// (window coordinates), beside the bounding shape QWidget::setMask sets. The X
+// server itself lets the pointer through a window's unshaped parts with the
+// bounding shape alone, but a Wayland compositor that runs the X windows
+// (mutter) reads the input shape, and without one takes the whole window as
+// the target of the pointer: clicks on its transparent parts would not reach
+// the Wayland windows below. No-op off X11 or without a native window.
+void DefineRegiaoEntrada(QWidget* janela, const QRegion& regiao);
+
+// Whether the X display is XWayland, the X server of a Wayland session, from
+// what a program sees of it: WAYLAND_DISPLAY set, XDG_SESSION_TYPE "wayland",
+// or a screen under XWayland's output name ("XWAYLAND0", "XWAYLAND1"...).
+bool EhXWayland(const QString& waylandDisplay, const QString& tipoSessao, const QStringList& nomesTelas);
+// The same asked of this process: false off X11 (no X connection).
+bool SobXWayland();
+
+// Under XWayland, keeps the top-level window `janela` at the geometry it has
+// now. Some Wayland compositors place every new X window themselves (weston
+// puts a window asked for at (0, 0) below its panel, inside a frame margin)
+// and never move it where the program asks. The first time the shown window
+// turns up anywhere else, it is taken out of the window manager's hands
+// (override-redirect) and shown again where it belongs. Such a window gets
+// no keyboard focus and no window-manager states (stay on top, taskbar),
+// and the compositor alone stacks it. Under X11 proper nothing is done.
+void MantemGeometriaPropria(QWidget* janela);
 
 // Whether the window manager state `estado` (e.g. "_NET_WM_STATE_ABOVE") is in
 // the window's _NET_WM_STATE property; false off X11 or without a native window.

@@ -25,10 +25,13 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -182,6 +185,108 @@ private:
     bool FExporPendente = true;
 };
 
+// Where the X server has a top-level window: its top-left corner on the root
+// window and its size. Empty when the window is gone.
+QRect GeometriaNoServidor(xcb_connection_t* c, xcb_window_t w) {
+    QRect r;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return r;
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, g->root, 0, 0), nullptr);
+    if (t) {
+        r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        free(t);
+    }
+    free(g);
+    return r;
+}
+
+// Under XWayland: the first time the shown window is anywhere but at the
+// geometry it had when this began to watch it, the window manager placed it
+// on its own; the window is then made override-redirect (which only an
+// unmapped window can become: Qt hides it) and shown again at that geometry.
+// A window manager that reparents the window into a frame of its own need not
+// tell the window where it put it (weston does not), so the X server is asked
+// a few times after each show, besides Qt's own moves. Done once: an
+// override-redirect window is moved by nobody but the program.
+class GeometriaPropria : public QObject {
+public:
+    explicit GeometriaPropria(QWidget* janela)
+        : QObject(janela), FJanela(janela), FAlvo(janela->geometry()) {
+        setObjectName(QStringLiteral("rankGeometriaPropria"));
+        FConsulta.setInterval(INTERVALO_CONSULTA_MS);
+        connect(&FConsulta, &QTimer::timeout, this, [this] { RunGuarded([this] { Consultar(); }); });
+        janela->installEventFilter(this);
+    }
+
+    static bool Existe(QWidget* janela) {
+        return janela->findChild<GeometriaPropria*>(QStringLiteral("rankGeometriaPropria"),
+                                                    Qt::FindDirectChildrenOnly) != nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        RunGuarded([&] {
+            if (alvo != FJanela || FLiberada) return;
+            switch (evento->type()) {
+            case QEvent::Show:
+                FConsultasRestantes = CONSULTAS_APOS_MOSTRAR;
+                FConsulta.start();
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (FJanela->isVisible() && FJanela->geometry() != FAlvo) Agendar();
+                break;
+            default:
+                break;
+            }
+        });
+        return false;
+    }
+
+private:
+    static constexpr int INTERVALO_CONSULTA_MS = 200;
+    static constexpr int CONSULTAS_APOS_MOSTRAR = 10;
+
+    void Consultar() {
+        if (--FConsultasRestantes <= 0) FConsulta.stop();
+        xcb_connection_t* c = ConexaoX();
+        if (!c || !FJanela || !FJanela->isVisible()) return;
+        const xcb_window_t w = static_cast<xcb_window_t>(FJanela->internalWinId());
+        if (w == 0) return;
+        const QRect noServidor = GeometriaNoServidor(c, w);
+        if (!noServidor.isEmpty() && noServidor != FAlvo) Agendar();
+    }
+
+    // Not from inside Qt's handling of the window's own events.
+    void Agendar() {
+        if (FPendente) return;
+        FPendente = true;
+        QTimer::singleShot(0, this, [this] { RunGuarded([this] { Liberar(); }); });
+    }
+
+    void Liberar() {
+        FPendente = false;
+        if (!FJanela || FLiberada) return;
+        FLiberada = true;
+        FConsulta.stop();
+        FJanela->setWindowFlag(Qt::BypassWindowManagerHint, true);  // hides the window
+        // A new X window, made override-redirect from the start: the window
+        // manager keeps the old one as its own (weston keeps it in its frame
+        // and never shows it again as an override-redirect window).
+        if (QWindow* nativa = FJanela->windowHandle()) nativa->destroy();
+        FJanela->setGeometry(FAlvo);
+        FJanela->show();
+    }
+
+    QPointer<QWidget> FJanela;
+    const QRect FAlvo;
+    QTimer FConsulta;
+    int FConsultasRestantes = 0;
+    bool FPendente = false;
+    bool FLiberada = false;
+};
+
 // ---------------------------------------------------------------- XDG entry
 
 // A value of a desktop entry: backslash, newline, tab and carriage return
@@ -261,6 +366,40 @@ void OcultarDaBarraTarefas(QWidget* janela) {
     EstadosMantidos* e = EstadosMantidos::De(topo);
     e->OcultarBarra = true;
     AlterarEstados(topo, true, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+}
+
+void DefineRegiaoEntrada(QWidget* janela, const QRegion& regiao) {
+    xcb_connection_t* c = ConexaoX();
+    if (!c || !janela) return;
+    const xcb_window_t w = static_cast<xcb_window_t>(janela->window()->internalWinId());
+    if (w == 0) return;
+    std::vector<xcb_rectangle_t> retangulos;
+    for (const QRect& r : regiao)
+        retangulos.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                              static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
+                         static_cast<uint32_t>(retangulos.size()), retangulos.data());
+    xcb_flush(c);
+}
+
+bool EhXWayland(const QString& waylandDisplay, const QString& tipoSessao, const QStringList& nomesTelas) {
+    if (!waylandDisplay.isEmpty()) return true;
+    if (tipoSessao.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0) return true;
+    for (const QString& nome : nomesTelas)
+        if (nome.startsWith(QLatin1String("XWAYLAND"))) return true;
+    return false;
+}
+
+bool SobXWayland() {
+    if (!ConexaoX()) return false;
+    QStringList nomes;
+    for (const QScreen* tela : QGuiApplication::screens()) nomes << tela->name();
+    return EhXWayland(qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("XDG_SESSION_TYPE"), nomes);
+}
+
+void MantemGeometriaPropria(QWidget* janela) {
+    if (!janela || !janela->isWindow() || GeometriaPropria::Existe(janela) || !SobXWayland()) return;
+    new GeometriaPropria(janela);
 }
 
 bool TemEstadoJanela(QWidget* janela, const char* estado) {

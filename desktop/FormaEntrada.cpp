@@ -1,5 +1,7 @@
 #include "desktop/FormaEntrada.h"
 
+#include "desktop/DesktopPlatform.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QObject>
@@ -26,10 +28,14 @@ public:
         Atualiza();
     }
 
-    void Atualiza() {
+    // The bounding shape (the widget's mask) and the X input shape, set
+    // apart: only the first survives a new native window by itself.
+    void Atualiza(bool novaJanelaNativa = false) {
         const QRegion regiao = RegiaoDesenhada(FJanela);
         const QRegion forma = regiao.isEmpty() ? REGIAO_VAZIA : regiao;
+        if (FJanela->mask() == forma && !novaJanelaNativa) return;
         if (FJanela->mask() != forma) FJanela->setMask(forma);
+        plataforma::DefineRegiaoEntrada(FJanela, forma);
     }
 
     // Watches a child of the window (and, for a container, its children).
@@ -60,9 +66,15 @@ protected:
         case QEvent::ChildRemoved:
             Atualiza();
             break;
+        case QEvent::WinIdChange:
+            if (janela) Atualiza(true);
+            break;
+        case QEvent::Show:
+            // A window shown again may have a new native window.
+            Atualiza(janela);
+            break;
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::Show:
         case QEvent::Hide:
         case QEvent::ShowToParent:
         case QEvent::HideToParent:

@@ -89,9 +89,9 @@ void TfrmABCVend::FormCreate(QObject*) {
     const QScreen* tela = QGuiApplication::primaryScreen();
     const QSize tamanho = tela ? tela->geometry().size() : QSize(0, 0);
     setGeometry(0, 0, tamanho.width(), tamanho.height());
-    // Under a Wayland session, a compositor that places the window itself
-    // does not get to move it off the screen's corner.
-    plataforma::MantemGeometriaPropria(this);
+    // Under a Wayland session, neither a compositor that places the window
+    // itself nor one that forgets its shape gets the better of it.
+    plataforma::AcomodaNoXWayland(this);
 }
 
 void TfrmABCVend::FormDestroy(QObject*) {}

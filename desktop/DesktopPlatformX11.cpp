@@ -185,10 +185,15 @@ private:
     bool FExporPendente = true;
 };
 
-// Where the X server has a top-level window: its top-left corner on the root
-// window and its size. Empty when the window is gone.
+// Where the X server has a mapped top-level window: its top-left corner on
+// the root window and its size. Empty when the window is gone or not viewable.
 QRect GeometriaNoServidor(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool visivel = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
     QRect r;
+    if (!visivel) return r;
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
     if (!g) return r;
     xcb_translate_coordinates_reply_t* t =
@@ -201,28 +206,38 @@ QRect GeometriaNoServidor(xcb_connection_t* c, xcb_window_t w) {
     return r;
 }
 
-// Under XWayland: the first time the shown window is anywhere but at the
-// geometry it had when this began to watch it, the window manager placed it
-// on its own; the window is then made override-redirect (which only an
-// unmapped window can become: Qt hides it) and shown again at that geometry.
-// A window manager that reparents the window into a frame of its own need not
-// tell the window where it put it (weston does not), so the X server is asked
-// a few times after each show, besides Qt's own moves. Done once: an
-// override-redirect window is moved by nobody but the program.
-class GeometriaPropria : public QObject {
+// Watches a top-level window under XWayland for a while after its first
+// show, asking the X server where it is (a window manager that reparents the
+// window into a frame of its own need not tell the window where it put it:
+// weston does not), besides Qt's own moves:
+// - the window anywhere but at the geometry it had when this began: the
+//   window manager placed it on its own. It is then made override-redirect on
+//   a new X window (which only an unmapped window can become; weston keeps
+//   the old X window in its frame and would never show it again) and shown at
+//   that geometry. Done once: an override-redirect window is moved by nobody
+//   but the program;
+// - the window where it belongs: it is shown once more. At the first map of
+//   a window, mutter (GNOME) may leave out the window's input shape and take
+//   the whole window as the pointer's target, so that clicks on its
+//   transparent parts never reach the Wayland windows below (X windows below
+//   get them: the X server itself honours the shape); a window mapped again
+//   has its shape taken into account.
+class JanelaXWayland : public QObject {
 public:
-    explicit GeometriaPropria(QWidget* janela)
+    explicit JanelaXWayland(QWidget* janela)
         : QObject(janela), FJanela(janela), FAlvo(janela->geometry()) {
-        setObjectName(QStringLiteral("rankGeometriaPropria"));
+        setObjectName(QStringLiteral("rankJanelaXWayland"));
         FConsulta.setInterval(INTERVALO_CONSULTA_MS);
         connect(&FConsulta, &QTimer::timeout, this, [this] { RunGuarded([this] { Consultar(); }); });
         janela->installEventFilter(this);
     }
 
-    static bool Existe(QWidget* janela) {
-        return janela->findChild<GeometriaPropria*>(QStringLiteral("rankGeometriaPropria"),
-                                                    Qt::FindDirectChildrenOnly) != nullptr;
+    static JanelaXWayland* De(QWidget* janela) {
+        return janela->findChild<JanelaXWayland*>(QStringLiteral("rankJanelaXWayland"), Qt::FindDirectChildrenOnly);
     }
+
+    // Whether the window was taken out of the window manager's hands.
+    bool Liberada() const { return FLiberada; }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override {
@@ -230,12 +245,15 @@ protected:
             if (alvo != FJanela || FLiberada) return;
             switch (evento->type()) {
             case QEvent::Show:
-                FConsultasRestantes = CONSULTAS_APOS_MOSTRAR;
-                FConsulta.start();
+                if (!FVigiada) {
+                    FVigiada = true;
+                    FConsultasRestantes = CONSULTAS_APOS_MOSTRAR;
+                    FConsulta.start();
+                }
                 break;
             case QEvent::Move:
             case QEvent::Resize:
-                if (FJanela->isVisible() && FJanela->geometry() != FAlvo) Agendar();
+                if (FJanela->isVisible() && FJanela->geometry() != FAlvo) Agendar(&JanelaXWayland::Liberar);
                 break;
             default:
                 break;
@@ -255,25 +273,35 @@ private:
         const xcb_window_t w = static_cast<xcb_window_t>(FJanela->internalWinId());
         if (w == 0) return;
         const QRect noServidor = GeometriaNoServidor(c, w);
-        if (!noServidor.isEmpty() && noServidor != FAlvo) Agendar();
+        if (noServidor.isEmpty()) return;  // not mapped yet
+        if (noServidor != FAlvo)
+            Agendar(&JanelaXWayland::Liberar);
+        else if (!FReexibida)
+            Agendar(&JanelaXWayland::Reexibir);
     }
 
     // Not from inside Qt's handling of the window's own events.
-    void Agendar() {
+    void Agendar(void (JanelaXWayland::*acao)()) {
         if (FPendente) return;
         FPendente = true;
-        QTimer::singleShot(0, this, [this] { RunGuarded([this] { Liberar(); }); });
+        QTimer::singleShot(0, this, [this, acao] {
+            FPendente = false;
+            RunGuarded([this, acao] { (this->*acao)(); });
+        });
+    }
+
+    void Reexibir() {
+        if (!FJanela || FLiberada || FReexibida || !FJanela->isVisible()) return;
+        FReexibida = true;
+        FJanela->hide();
+        FJanela->show();
     }
 
     void Liberar() {
-        FPendente = false;
         if (!FJanela || FLiberada) return;
         FLiberada = true;
         FConsulta.stop();
         FJanela->setWindowFlag(Qt::BypassWindowManagerHint, true);  // hides the window
-        // A new X window, made override-redirect from the start: the window
-        // manager keeps the old one as its own (weston keeps it in its frame
-        // and never shows it again as an override-redirect window).
         if (QWindow* nativa = FJanela->windowHandle()) nativa->destroy();
         FJanela->setGeometry(FAlvo);
         FJanela->show();
@@ -283,7 +311,9 @@ private:
     const QRect FAlvo;
     QTimer FConsulta;
     int FConsultasRestantes = 0;
+    bool FVigiada = false;
     bool FPendente = false;
+    bool FReexibida = false;
     bool FLiberada = false;
 };
 
@@ -382,6 +412,22 @@ void DefineRegiaoEntrada(QWidget* janela, const QRegion& regiao) {
     xcb_flush(c);
 }
 
+QRegion RegiaoEntrada(QWidget* janela) {
+    QRegion regiao;
+    xcb_connection_t* c = ConexaoX();
+    if (!c || !janela) return regiao;
+    const xcb_window_t w = static_cast<xcb_window_t>(janela->window()->internalWinId());
+    if (w == 0) return regiao;
+    xcb_shape_get_rectangles_reply_t* r =
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_INPUT), nullptr);
+    if (!r) return regiao;
+    const xcb_rectangle_t* retangulos = xcb_shape_get_rectangles_rectangles(r);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
+        regiao += QRect(retangulos[i].x, retangulos[i].y, retangulos[i].width, retangulos[i].height);
+    free(r);
+    return regiao;
+}
+
 bool EhXWayland(const QString& waylandDisplay, const QString& tipoSessao, const QStringList& nomesTelas) {
     if (!waylandDisplay.isEmpty()) return true;
     if (tipoSessao.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0) return true;
@@ -397,9 +443,17 @@ bool SobXWayland() {
     return EhXWayland(qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("XDG_SESSION_TYPE"), nomes);
 }
 
-void MantemGeometriaPropria(QWidget* janela) {
-    if (!janela || !janela->isWindow() || GeometriaPropria::Existe(janela) || !SobXWayland()) return;
-    new GeometriaPropria(janela);
+void AcomodaNoXWayland(QWidget* janela) {
+    if (!janela || !janela->isWindow() || JanelaXWayland::De(janela) || !SobXWayland()) return;
+    new JanelaXWayland(janela);
+}
+
+void DialogoSobreJanela(QWidget* dialogo, QWidget* janela) {
+    if (!dialogo || !janela || dialogo->isVisible()) return;
+    const JanelaXWayland* x = JanelaXWayland::De(janela->window());
+    const bool fora = x && x->Liberada();
+    if (dialogo->windowFlags().testFlag(Qt::BypassWindowManagerHint) != fora)
+        dialogo->setWindowFlag(Qt::BypassWindowManagerHint, fora);
 }
 
 bool TemEstadoJanela(QWidget* janela, const char* estado) {

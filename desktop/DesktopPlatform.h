@@ -53,12 +53,11 @@ void OcultarDaBarraTarefas(QWidget* janela);
 void DefineTituloNativo(QWidget* janela, const QString& titulo);
 
 // Sets the X input shape of the top-level window of `janela` to `regiao`
-// (window coordinates), beside the bounding shape QWidget::setMask sets. The X
-// server itself lets the pointer through a window's unshaped parts with the
-// bounding shape alone, but a Wayland compositor that runs the X windows
-// (mutter) reads the input shape, and without one takes the whole window as
-// the target of the pointer: clicks on its transparent parts would not reach
-// the Wayland windows below. No-op off X11 or without a native window.
+// (window coordinates), beside the bounding shape QWidget::setMask sets, so
+// that whoever sends the pointer somewhere (the X server, or a compositor that
+// reads the shapes of X windows) finds the same region: a window without an
+// input shape reads as taking the pointer over its whole rectangle. No-op off
+// X11 or without a native window.
 void DefineRegiaoEntrada(QWidget* janela, const QRegion& regiao);
 // The X input shape of the top-level window of `janela` as the X server has
 // it (window coordinates); empty off X11 or without a native window.
@@ -81,9 +80,10 @@ bool SobXWayland();
 //   out of the window manager's hands (override-redirect) and shown again
 //   where it belongs; it then gets no keyboard focus and no window-manager
 //   states (stay on top, taskbar), and the compositor alone stacks it;
-// - a window found where it belongs is shown once more: mutter may leave out
-//   the input shape of a window at its first map (clicks on the transparent
-//   parts would then not reach the Wayland windows below).
+// - a window found where it belongs is shown once more: after the first map
+//   of a window, mutter may send the pointer to the whole window, shape or
+//   not (clicks on the transparent parts would then not reach the Wayland
+//   windows below); after a second map it follows the shape.
 // Under X11 proper nothing is done.
 void AcomodaNoXWayland(QWidget* janela);
 // Before the (hidden) window `dialogo` opens over `janela`: where `janela` was

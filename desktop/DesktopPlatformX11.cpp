@@ -216,12 +216,11 @@ QRect GeometriaNoServidor(xcb_connection_t* c, xcb_window_t w) {
 //   the old X window in its frame and would never show it again) and shown at
 //   that geometry. Done once: an override-redirect window is moved by nobody
 //   but the program;
-// - the window where it belongs: it is shown once more. At the first map of
-//   a window, mutter (GNOME) may leave out the window's input shape and take
-//   the whole window as the pointer's target, so that clicks on its
-//   transparent parts never reach the Wayland windows below (X windows below
-//   get them: the X server itself honours the shape); a window mapped again
-//   has its shape taken into account.
+// - the window where it belongs: it is shown once more. After the first map
+//   of a window, mutter (GNOME) may send the pointer to the whole window,
+//   shape or not, so that clicks on its transparent parts never reach the
+//   Wayland windows below (X windows below get them: the X server itself
+//   follows the shape); after a second map it follows the shape.
 class JanelaXWayland : public QObject {
 public:
     explicit JanelaXWayland(QWidget* janela)

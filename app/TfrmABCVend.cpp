@@ -1,6 +1,7 @@
 #include "app/TfrmABCVend.h"
 
 #include "app/TInicializacao.h"
+#include "desktop/DesktopPlatform.h"
 #include "desktop/FormaEntrada.h"
 #include "desktop/Guard.h"
 #include "desktop/UFuncoesVariaveis.h"
@@ -88,6 +89,9 @@ void TfrmABCVend::FormCreate(QObject*) {
     const QScreen* tela = QGuiApplication::primaryScreen();
     const QSize tamanho = tela ? tela->geometry().size() : QSize(0, 0);
     setGeometry(0, 0, tamanho.width(), tamanho.height());
+    // Under a Wayland session, neither a compositor that places the window
+    // itself nor one that forgets its shape gets the better of it.
+    plataforma::AcomodaNoXWayland(this);
 }
 
 void TfrmABCVend::FormDestroy(QObject*) {}

@@ -2,6 +2,7 @@
 // The platform side of the desktop services (X11 window-manager states,
 // XDG autostart entries, the per-user instance lock). Everything that talks
 // to X11, reads XDG locations or calls flock lives behind these functions.
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 class QWidget;
@@ -50,6 +51,48 @@ void OcultarDaBarraTarefas(QWidget* janela);
 // caption `titulo` exactly, an empty one included: Qt would put the
 // application's name in place of an empty title. No-op off X11.
 void DefineTituloNativo(QWidget* janela, const QString& titulo);
+
+// Sets the X input shape of the top-level window of `janela` to `regiao`
+// (window coordinates), beside the bounding shape QWidget::setMask sets, so
+// that whoever sends the pointer somewhere (the X server, or a compositor that
+// reads the shapes of X windows) finds the same region: a window without an
+// input shape reads as taking the pointer over its whole rectangle. No-op off
+// X11 or without a native window.
+void DefineRegiaoEntrada(QWidget* janela, const QRegion& regiao);
+// The X input shape of the top-level window of `janela` as the X server has
+// it (window coordinates); empty off X11 or without a native window.
+QRegion RegiaoEntrada(QWidget* janela);
+
+// Whether the X display is XWayland, the X server of a Wayland session, from
+// what a program sees of it: WAYLAND_DISPLAY set, XDG_SESSION_TYPE "wayland",
+// or a screen under XWayland's output name ("XWAYLAND0", "XWAYLAND1"...).
+bool EhXWayland(const QString& waylandDisplay, const QString& tipoSessao, const QStringList& nomesTelas);
+// The same asked of this process: false off X11 (no X connection).
+bool SobXWayland();
+
+// Under XWayland, makes the top-level window `janela`, shown at the geometry
+// it has now, keep that geometry and let the pointer through its unshaped
+// parts, as far as the compositor allows, by watching it for two seconds
+// after its first show:
+// - some compositors place every new X window themselves and never move it
+//   where the program asks (weston puts a window asked for at (0, 0) below
+//   its panel, inside a frame margin). A window found anywhere else is taken
+//   out of the window manager's hands (override-redirect) and shown again
+//   where it belongs; it then gets no keyboard focus and no window-manager
+//   states (stay on top, taskbar), and the compositor alone stacks it;
+// - a window found where it belongs is shown once more: after the first map
+//   of a window, mutter may send the pointer to the whole window, shape or
+//   not (clicks on the transparent parts would then not reach the Wayland
+//   windows below); after a second map it follows the shape.
+// Under X11 proper nothing is done.
+void AcomodaNoXWayland(QWidget* janela);
+// Before the (hidden) window `dialogo` opens over `janela`: where `janela` was
+// taken out of the window manager's hands as above, the compositor stacks it
+// above every managed window (weston does), and a managed dialog would open
+// under the gadget's views; the dialog is then taken out of the window
+// manager's hands too (shown above, where the program puts it, without
+// keyboard focus from the window manager). Otherwise the dialog stays managed.
+void DialogoSobreJanela(QWidget* dialogo, QWidget* janela);
 
 // Whether the window manager state `estado` (e.g. "_NET_WM_STATE_ABOVE") is in
 // the window's _NET_WM_STATE property; false off X11 or without a native window.

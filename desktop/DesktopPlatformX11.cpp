@@ -25,10 +25,13 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -182,6 +185,137 @@ private:
     bool FExporPendente = true;
 };
 
+// Where the X server has a mapped top-level window: its top-left corner on
+// the root window and its size. Empty when the window is gone or not viewable.
+QRect GeometriaNoServidor(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool visivel = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
+    QRect r;
+    if (!visivel) return r;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return r;
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, g->root, 0, 0), nullptr);
+    if (t) {
+        r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        free(t);
+    }
+    free(g);
+    return r;
+}
+
+// Watches a top-level window under XWayland for a while after its first
+// show, asking the X server where it is (a window manager that reparents the
+// window into a frame of its own need not tell the window where it put it:
+// weston does not), besides Qt's own moves:
+// - the window anywhere but at the geometry it had when this began: the
+//   window manager placed it on its own. It is then made override-redirect on
+//   a new X window (which only an unmapped window can become; weston keeps
+//   the old X window in its frame and would never show it again) and shown at
+//   that geometry. Done once: an override-redirect window is moved by nobody
+//   but the program;
+// - the window where it belongs: it is shown once more. After the first map
+//   of a window, mutter (GNOME) may send the pointer to the whole window,
+//   shape or not, so that clicks on its transparent parts never reach the
+//   Wayland windows below (X windows below get them: the X server itself
+//   follows the shape); after a second map it follows the shape.
+class JanelaXWayland : public QObject {
+public:
+    explicit JanelaXWayland(QWidget* janela)
+        : QObject(janela), FJanela(janela), FAlvo(janela->geometry()) {
+        setObjectName(QStringLiteral("rankJanelaXWayland"));
+        FConsulta.setInterval(INTERVALO_CONSULTA_MS);
+        connect(&FConsulta, &QTimer::timeout, this, [this] { RunGuarded([this] { Consultar(); }); });
+        janela->installEventFilter(this);
+    }
+
+    static JanelaXWayland* De(QWidget* janela) {
+        return janela->findChild<JanelaXWayland*>(QStringLiteral("rankJanelaXWayland"), Qt::FindDirectChildrenOnly);
+    }
+
+    // Whether the window was taken out of the window manager's hands.
+    bool Liberada() const { return FLiberada; }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        RunGuarded([&] {
+            if (alvo != FJanela || FLiberada) return;
+            switch (evento->type()) {
+            case QEvent::Show:
+                if (!FVigiada) {
+                    FVigiada = true;
+                    FConsultasRestantes = CONSULTAS_APOS_MOSTRAR;
+                    FConsulta.start();
+                }
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (FJanela->isVisible() && FJanela->geometry() != FAlvo) Agendar(&JanelaXWayland::Liberar);
+                break;
+            default:
+                break;
+            }
+        });
+        return false;
+    }
+
+private:
+    static constexpr int INTERVALO_CONSULTA_MS = 200;
+    static constexpr int CONSULTAS_APOS_MOSTRAR = 10;
+
+    void Consultar() {
+        if (--FConsultasRestantes <= 0) FConsulta.stop();
+        xcb_connection_t* c = ConexaoX();
+        if (!c || !FJanela || !FJanela->isVisible()) return;
+        const xcb_window_t w = static_cast<xcb_window_t>(FJanela->internalWinId());
+        if (w == 0) return;
+        const QRect noServidor = GeometriaNoServidor(c, w);
+        if (noServidor.isEmpty()) return;  // not mapped yet
+        if (noServidor != FAlvo)
+            Agendar(&JanelaXWayland::Liberar);
+        else if (!FReexibida)
+            Agendar(&JanelaXWayland::Reexibir);
+    }
+
+    // Not from inside Qt's handling of the window's own events.
+    void Agendar(void (JanelaXWayland::*acao)()) {
+        if (FPendente) return;
+        FPendente = true;
+        QTimer::singleShot(0, this, [this, acao] {
+            FPendente = false;
+            RunGuarded([this, acao] { (this->*acao)(); });
+        });
+    }
+
+    void Reexibir() {
+        if (!FJanela || FLiberada || FReexibida || !FJanela->isVisible()) return;
+        FReexibida = true;
+        FJanela->hide();
+        FJanela->show();
+    }
+
+    void Liberar() {
+        if (!FJanela || FLiberada) return;
+        FLiberada = true;
+        FConsulta.stop();
+        FJanela->setWindowFlag(Qt::BypassWindowManagerHint, true);  // hides the window
+        if (QWindow* nativa = FJanela->windowHandle()) nativa->destroy();
+        FJanela->setGeometry(FAlvo);
+        FJanela->show();
+    }
+
+    QPointer<QWidget> FJanela;
+    const QRect FAlvo;
+    QTimer FConsulta;
+    int FConsultasRestantes = 0;
+    bool FVigiada = false;
+    bool FPendente = false;
+    bool FReexibida = false;
+    bool FLiberada = false;
+};
+
 // ---------------------------------------------------------------- XDG entry
 
 // A value of a desktop entry: backslash, newline, tab and carriage return
@@ -261,6 +395,64 @@ void OcultarDaBarraTarefas(QWidget* janela) {
     EstadosMantidos* e = EstadosMantidos::De(topo);
     e->OcultarBarra = true;
     AlterarEstados(topo, true, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+}
+
+void DefineRegiaoEntrada(QWidget* janela, const QRegion& regiao) {
+    xcb_connection_t* c = ConexaoX();
+    if (!c || !janela) return;
+    const xcb_window_t w = static_cast<xcb_window_t>(janela->window()->internalWinId());
+    if (w == 0) return;
+    std::vector<xcb_rectangle_t> retangulos;
+    for (const QRect& r : regiao)
+        retangulos.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                              static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
+                         static_cast<uint32_t>(retangulos.size()), retangulos.data());
+    xcb_flush(c);
+}
+
+QRegion RegiaoEntrada(QWidget* janela) {
+    QRegion regiao;
+    xcb_connection_t* c = ConexaoX();
+    if (!c || !janela) return regiao;
+    const xcb_window_t w = static_cast<xcb_window_t>(janela->window()->internalWinId());
+    if (w == 0) return regiao;
+    xcb_shape_get_rectangles_reply_t* r =
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_INPUT), nullptr);
+    if (!r) return regiao;
+    const xcb_rectangle_t* retangulos = xcb_shape_get_rectangles_rectangles(r);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r); ++i)
+        regiao += QRect(retangulos[i].x, retangulos[i].y, retangulos[i].width, retangulos[i].height);
+    free(r);
+    return regiao;
+}
+
+bool EhXWayland(const QString& waylandDisplay, const QString& tipoSessao, const QStringList& nomesTelas) {
+    if (!waylandDisplay.isEmpty()) return true;
+    if (tipoSessao.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0) return true;
+    for (const QString& nome : nomesTelas)
+        if (nome.startsWith(QLatin1String("XWAYLAND"))) return true;
+    return false;
+}
+
+bool SobXWayland() {
+    if (!ConexaoX()) return false;
+    QStringList nomes;
+    for (const QScreen* tela : QGuiApplication::screens()) nomes << tela->name();
+    return EhXWayland(qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("XDG_SESSION_TYPE"), nomes);
+}
+
+void AcomodaNoXWayland(QWidget* janela) {
+    if (!janela || !janela->isWindow() || JanelaXWayland::De(janela) || !SobXWayland()) return;
+    new JanelaXWayland(janela);
+}
+
+void DialogoSobreJanela(QWidget* dialogo, QWidget* janela) {
+    if (!dialogo || !janela || dialogo->isVisible()) return;
+    const JanelaXWayland* x = JanelaXWayland::De(janela->window());
+    const bool fora = x && x->Liberada();
+    if (dialogo->windowFlags().testFlag(Qt::BypassWindowManagerHint) != fora)
+        dialogo->setWindowFlag(Qt::BypassWindowManagerHint, fora);
 }
 
 bool TemEstadoJanela(QWidget* janela, const char* estado) {

@@ -1,5 +1,7 @@
 #include "desktop/FormaEntrada.h"
 
+#include "desktop/DesktopPlatform.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QObject>
@@ -19,17 +21,40 @@ bool EhConteiner(const QObject* objeto) { return objeto->property(PROPRIEDADE_CO
 
 class TFormaEntrada final : public QObject {
 public:
-    explicit TFormaEntrada(QWidget* janela) : QObject(janela), FJanela(janela) {
+    explicit TFormaEntrada(QWidget* janela)
+        : QObject(janela), FJanela(janela), FLimparVagas(plataforma::SobXWayland()) {
         setObjectName(QString::fromLatin1(NOME_DONO));
         janela->installEventFilter(this);
         for (QObject* filho : janela->children()) Vigiar(filho);
         Atualiza();
     }
 
-    void Atualiza() {
+    // The bounding shape (the widget's mask) and the X input shape, set
+    // apart: only the first survives a new native window by itself.
+    void Atualiza(bool novaJanelaNativa = false) {
         const QRegion regiao = RegiaoDesenhada(FJanela);
         const QRegion forma = regiao.isEmpty() ? REGIAO_VAZIA : regiao;
-        if (FJanela->mask() != forma) FJanela->setMask(forma);
+        const QRegion antes = FJanela->mask();
+        if (antes == forma && !novaJanelaNativa) return;
+        if (antes != forma) {
+            LimparVagas(antes, forma);
+            FJanela->setMask(forma);
+        }
+        plataforma::DefineRegiaoEntrada(FJanela, forma);
+    }
+
+    // Under XWayland the compositor may show the whole window, shape or not
+    // (weston does), and Qt paints nothing outside the mask: what was drawn
+    // where nothing is drawn any more would stay on the screen (a trail behind
+    // a dragged gadget, a menu strip that never goes). Those parts are painted
+    // over with the window's transparent background before the shape leaves
+    // them out.
+    void LimparVagas(const QRegion& antes, const QRegion& depois) {
+        if (!FLimparVagas || !FJanela->isVisible()) return;
+        const QRegion vagas = (antes - depois).intersected(FJanela->rect());
+        if (vagas.isEmpty()) return;
+        FJanela->setMask(antes + depois);
+        FJanela->repaint(vagas);
     }
 
     // Watches a child of the window (and, for a container, its children).
@@ -60,9 +85,15 @@ protected:
         case QEvent::ChildRemoved:
             Atualiza();
             break;
+        case QEvent::WinIdChange:
+            if (janela) Atualiza(true);
+            break;
+        case QEvent::Show:
+            // A window shown again may have a new native window.
+            Atualiza(janela);
+            break;
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::Show:
         case QEvent::Hide:
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
@@ -76,6 +107,7 @@ protected:
 
 private:
     QWidget* FJanela;
+    const bool FLimparVagas;
 };
 
 TFormaEntrada* Dono(QWidget* janela) {

@@ -3,6 +3,7 @@
 #include "dialogs/UAbout.h"
 #include "dialogs/UConfGadGet.h"
 #include "config/TConfig.h"
+#include "desktop/DesktopPlatform.h"
 #include "desktop/ServicosDesktop.h"
 #include "ranking/TABCVendedores.h"
 
@@ -15,6 +16,9 @@ namespace {
 // manager would put it under the gadget's layer.
 void SobreOGadget(QWidget* dialogo, const TABCVendedores& gadget) {
     const bool acima = gadget.getConfig() && gadget.getConfig()->SempreVisivel() == QLatin1String("1");
+    // Under a compositor that stacks the gadget's window above every other
+    // one, the dialog goes the same way, or it would open under the views.
+    plataforma::DialogoSobreJanela(dialogo, gadget.frmPrincipal);
     ServicosDesktop().DefineSempreVisivel(dialogo, acima);
 }
 

@@ -86,4 +86,26 @@ TEST_F(JanelaX11Test, StayOnTopIsSetAndClearedOnTheSameWindow) {
     EXPECT_TRUE(form->isVisible());
 }
 
+// The X input shape is the drawn region too (a Wayland compositor running the
+// X windows may read it rather than the bounding shape), kept as the drawn
+// part moves and set again on a new native window.
+TEST_F(JanelaX11Test, InputShapeFollowsTheDrawnRegionAndSurvivesRecreation) {
+    auto entrada = [&] { return plataforma::RegiaoEntrada(form.get()); };
+    auto* vista = new QWidget(form.get());
+    vista->setGeometry(40, 30, 120, 80);
+    vista->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entrada() == QRegion(40, 30, 120, 80); }, 3000));
+    vista->move(200, 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entrada() == QRegion(200, 100, 120, 80); }, 3000));
+
+    form->setWindowFlags(form->windowFlags() | Qt::WindowDoesNotAcceptFocus);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entrada() == QRegion(200, 100, 120, 80); }, 3000));
+
+    // Nothing drawn: no part of the window takes the pointer.
+    vista->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entrada().intersected(form->rect()).isEmpty(); }, 3000));
+}
+
 }  // namespace

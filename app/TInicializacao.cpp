@@ -21,13 +21,13 @@ QString TextoDoErro(const std::exception* e) {
     return e ? QString::fromUtf8(e->what()) : QStringLiteral("Erro desconhecido.");
 }
 
-// Which of the database keys are empty, and in which file (never a value).
-QString ChavesVazias(const TConfig& cfg) {
+// The database keys the start-up needs that are empty (their names only).
+QStringList ChavesVazias(const TConfig& cfg) {
     QStringList vazias;
     if (cfg.CaminhoBanco().isEmpty()) vazias << QStringLiteral("CaminhoBanco");
     if (cfg.Usuario().isEmpty()) vazias << QStringLiteral("Usuario");
     if (cfg.Senha().isEmpty()) vazias << QStringLiteral("Senha");
-    return QStringLiteral("arquivo \"%1\": sem valor em %2").arg(CaminhoArqIni(), vazias.join(QStringLiteral(", ")));
+    return vazias;
 }
 }  // namespace
 
@@ -77,9 +77,11 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
     FConfiguracao->CarregarIni();
 
     const TConfig& cfg = *FConfiguracao;
-    if (cfg.CaminhoBanco().isEmpty() || cfg.Usuario().isEmpty() || cfg.Senha().isEmpty()) {
+    if (const QStringList vazias = ChavesVazias(cfg); !vazias.isEmpty()) {
         // Nothing could close an invisible window with no gadget on it: end.
-        MostrarMensagem(TTipoMensagem::Aviso, MSG_BANCO_INCOMPLETO, ChavesVazias(cfg));
+        MostrarMensagem(TTipoMensagem::Aviso, MSG_BANCO_INCOMPLETO,
+                        QStringLiteral("arquivo \"%1\": sem valor em %2")
+                            .arg(CaminhoArqIni(), vazias.join(QStringLiteral(", "))));
         SolicitarFim();
         return;
     }

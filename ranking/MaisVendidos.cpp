@@ -36,9 +36,12 @@ constexpr const char* ORDEM_VENDA =
 // COMPPROD or PRODUTO, and the items whose product code begins with "P",
 // priced from PRDNCAD.
 
-// Ranked statement.
+// Ranked statement. Each branch of the union yields a row per seller; the
+// outer select adds a seller's two rows together, so every seller takes one
+// place with all their sales, and the order and the first seven come from
+// those sums.
 constexpr const char* ATUAL_MVD_INICIO =
-    R"SQL(SELECT FIRST 7 CODVENDEDOR, NOME, QUANTIDADE, TOTLUCRO, TOTCUSTO, TOTVENDA From ( SELECT VENDEND.CODVENDEDOR, VENDEND.NOME, SUM(PEDIDOI.QUANTIDADE) AS QUANTIDADE,)SQL";
+    R"SQL(SELECT FIRST 7 CODVENDEDOR, NOME, SUM(QUANTIDADE) AS QUANTIDADE, SUM(TOTLUCRO) AS TOTLUCRO, SUM(TOTCUSTO) AS TOTCUSTO, SUM(TOTVENDA) AS TOTVENDA From ( SELECT VENDEND.CODVENDEDOR, VENDEND.NOME, SUM(PEDIDOI.QUANTIDADE) AS QUANTIDADE,)SQL";
 // Cost column, by price type 0 (average, else cost price), 1 (cost price),
 // 4 (last entry price).
 constexpr const char* ATUAL_CUSTO_0 =
@@ -63,7 +66,7 @@ constexpr const char* ATUAL_MVD_FROM =
 constexpr const char* ATUAL_MVD_UNIAO =
     R"SQL(GROUP BY 1,2 Union All SELECT VENDEND.CODVENDEDOR, VENDEND.NOME, SUM(PEDIDOI.QUANTIDADE) AS QUANTIDADE, SUM(PEDIDOI.QUANTIDADE*PRDNCAD.PRECOCUSTO) as TOTCUSTO, SUM(PEDIDOI.TOTALRATEADO) AS TOTVENDA, (SUM(PEDIDOI.TOTALRATEADO)-SUM(PEDIDOI.QUANTIDADE* PRDNCAD.PRECOCUSTO)) as TOTLUCRO FROM PEDIDOC INNER JOIN PEDIDOI ON (PEDIDOC.CODEMPRESA = PEDIDOI.CODEMPRESA) AND (PEDIDOC.TIPOPEDIDO = PEDIDOI.TIPOPEDIDO) AND (PEDIDOC.CODPEDIDO = PEDIDOI.CODPEDIDO) AND (PEDIDOC.CODCLIENTE = PEDIDOI.CODCLIENTE) AND (SUBSTR(PEDIDOI.CODPROD,1,1) = "P") LEFT JOIN PRODUTO ON (PEDIDOI.CODPROD = PRODUTO.CODPROD) INNER JOIN VENDEND ON (PEDIDOC.CODVENDEDOR = VENDEND.CODVENDEDOR OR PEDIDOC.CODVENDEDOR2 = VENDEND.CODVENDEDOR)LEFT JOIN COMPPROD ON (PRODUTO.CODPROD = COMPPROD.CODPROD) INNER JOIN PRDNCAD ON (PRDNCAD.CODEMPRESA = PEDIDOC.CODEMPRESA) AND (PRDNCAD.TIPOPEDIDO = PEDIDOC.TIPOPEDIDO) AND (PRDNCAD.CODPEDIDO = PEDIDOC.CODPEDIDO) AND (PRDNCAD.CODPROD = PEDIDOI.CODPROD) INNER JOIN CDOPERC ON (PEDIDOC.CODOPER = CDOPERC.CODOPER) INNER JOIN CLIENTE ON (PEDIDOC.CODCLIENTE = CLIENTE.CODCLIENTE) AND (PEDIDOC.datapedido BETWEEN :PDATA1 AND :PDATA2) AND ((CDOPERC.MAPAVENDA <> "N") OR (CDOPERC.MAPAVENDA IS NULL)) WHERE COALESCE (PEDIDOC.FATURADO, "X") <> "X")SQL";
 constexpr const char* ATUAL_MVD_FIM =
-    R"SQL(GROUP BY 1,2 ))SQL";
+    R"SQL(GROUP BY 1,2 ) GROUP BY 1,2)SQL";
 
 // Totals statement: the same two branches summed, first seller only.
 constexpr const char* ATUAL_TOT_INICIO =
@@ -249,7 +252,7 @@ bool ServidoPorCustoDia(int TipoDeLucro) { return TipoDeLucro == 2 || TipoDeLucr
 
 void CustoAtual(const TConfig& config, int TipoDeLucro, TQuery& QryMVd, TQuery& QryTotMVd) {
     // Ranked: registered products, then "P" products, grouped per seller in
-    // each branch of the union (a seller with both gets two rows).
+    // each branch of the union and added together per seller.
     Linha(QryMVd, ATUAL_MVD_INICIO);
     CustoAtualColunas(TipoDeLucro, QryMVd);
     Linha(QryMVd, ATUAL_MVD_FROM);

@@ -33,12 +33,12 @@ inline const QStringList MUITOS = {QStringLiteral("gadget_muitos.sql")};
 
 inline const std::vector<Caso> CASOS = {
     // Fewer than seven rows; a seller counted for the second seller of an
-    // order pushes the ranking above the company total.
+    // order pushes the ranking above the company total. CARLA sold a
+    // registered product and a "P" product: one row with both.
     {"PorLucro", {}, "0", "0", "",
      {{{"BRUNO", "V2", "2,00", "R$ 80,00", "R$ 65,00", "71,43%"}},
       {{"ANA", "V1", "4,00", "R$ 60,00", "R$ 39,00", "42,86%"}},
-      {{"CARLA", "V3", "2,00", "R$ 30,00", "R$ 6,00", "6,59%"}},
-      {{"CARLA", "V3", "1,00", "R$ 8,00", "R$ 3,00", "3,30%"}}},
+      {{"CARLA", "V3", "3,00", "R$ 38,00", "R$ 9,00", "9,89%"}}},
      {"Total Lucro (Empresa)", "R$ 91,00", "Total Lucro (Ranking)", "R$ 113,00", "% Total (Ranking)", "124,18%"},
      "Todas as Filiais"},
     {"PorQuantidade", {}, "1", "5", "",
@@ -50,8 +50,7 @@ inline const std::vector<Caso> CASOS = {
     {"PorVenda", {}, "2", "0", "",
      {{{"BRUNO", "V2", "2,00", "R$ 80,00", "R$ 65,00", "54,05%"}},
       {{"ANA", "V1", "4,00", "R$ 60,00", "R$ 39,00", "40,54%"}},
-      {{"CARLA", "V3", "2,00", "R$ 30,00", "R$ 6,00", "20,27%"}},
-      {{"CARLA", "V3", "1,00", "R$ 8,00", "R$ 3,00", "5,41%"}}},
+      {{"CARLA", "V3", "3,00", "R$ 38,00", "R$ 9,00", "25,68%"}}},
      {"Venda Bruta Total (Empresa)", "R$ 148,00", "Venda Bruta Total (Ranking)", "R$ 178,00", "% Total (Ranking)",
       "120,27%"},
      "Todas as Filiais"},
@@ -91,15 +90,13 @@ inline const std::vector<Caso> CASOS = {
     {"NomeLongo", {QStringLiteral("gadget_nomes.sql")}, "0", "0", "",
      {{{"JOSÉ ANTÔNIO DE ALBUQUERQUE CAVALCÂNTI", "V2", "2,00", "R$ 80,00", "R$ 65,00", "71,43%"}},
       {{"ANA", "V1", "4,00", "R$ 60,00", "R$ 39,00", "42,86%"}},
-      {{"CARLA", "V3", "2,00", "R$ 30,00", "R$ 6,00", "6,59%"}},
-      {{"CARLA", "V3", "1,00", "R$ 8,00", "R$ 3,00", "3,30%"}}},
+      {{"CARLA", "V3", "3,00", "R$ 38,00", "R$ 9,00", "9,89%"}}},
      {"Total Lucro (Empresa)", "R$ 91,00", "Total Lucro (Ranking)", "R$ 113,00", "% Total (Ranking)", "124,18%"},
      "Todas as Filiais"},
     // A company loss: no shares, the negative values after "R$ ".
     {"Prejuizo", {QStringLiteral("gadget_prejuizo.sql")}, "0", "0", "",
      {{{"BRUNO", "V2", "2,00", "R$ 80,00", "R$ 65,00", "0,00%"}},
-      {{"CARLA", "V3", "2,00", "R$ 30,00", "R$ 6,00", "0,00%"}},
-      {{"CARLA", "V3", "1,00", "R$ 8,00", "R$ -992,00", "0,00%"}},
+      {{"CARLA", "V3", "3,00", "R$ 38,00", "R$ -986,00", "0,00%"}},
       {{"ANA", "V1", "4,00", "R$ 60,00", "R$ -1.951,00", "0,00%"}}},
      {"Total Lucro (Empresa)", "R$ -2.894,00", "Total Lucro (Ranking)", "R$ -2.872,00", "% Total (Ranking)",
       "0,00%"},

@@ -26,6 +26,7 @@
 //     V2 = P002 B, P009 A:         Q 2, V 80; cost t0 8+7=15,   t1 9+5.5=14.5, t4 10+6=16
 //     V3 = P003 A:                 Q 1, V 8;  cost t0 5, t1 4, t4 6
 //     V3 again, "P" branch = P003 P1: Q 2, V 30, cost 24, profit 6 (every type)
+//     V3's two rows added: Q 3, V 38, cost t0 29, t1 28, t4 30
 //   Totals, first seller only, both branches added:
 //     Q 2+1+1+1+1 + 2 = 8, V 118 + 30 = 148,
 //     cost t0 33+24=57, t1 29.5+24=53.5, t4 36+24=60; profit 148 - cost.
@@ -97,13 +98,13 @@ const Totais NULOS{0, 0, 0, 0, true};
 const std::vector<Caso> CASOS = {
     // Every price type, all orders, all branches, by profit.
     {"T0", "0", "0", "2", "",
-     {{"V2", "BRUNO", 2, 80, 15, 65}, {"V1", "ANA", 4, 60, 21, 39}, {"V3", "CARLA", 2, 30, 24, 6}, {"V3", "CARLA", 1, 8, 5, 3}},
+     {{"V2", "BRUNO", 2, 80, 15, 65}, {"V1", "ANA", 4, 60, 21, 39}, {"V3", "CARLA", 3, 38, 29, 9}},
      {8, 148, 57, 91}},
     {"T1", "1", "0", "2", "",
-     {{"V2", "BRUNO", 2, 80, 14.5, 65.5}, {"V1", "ANA", 4, 60, 20, 40}, {"V3", "CARLA", 2, 30, 24, 6}, {"V3", "CARLA", 1, 8, 4, 4}},
+     {{"V2", "BRUNO", 2, 80, 14.5, 65.5}, {"V1", "ANA", 4, 60, 20, 40}, {"V3", "CARLA", 3, 38, 28, 10}},
      {8, 148, 53.5, 94.5}},
     {"T4", "4", "0", "2", "",
-     {{"V2", "BRUNO", 2, 80, 16, 64}, {"V1", "ANA", 4, 60, 24, 36}, {"V3", "CARLA", 2, 30, 24, 6}, {"V3", "CARLA", 1, 8, 6, 2}},
+     {{"V2", "BRUNO", 2, 80, 16, 64}, {"V1", "ANA", 4, 60, 24, 36}, {"V3", "CARLA", 3, 38, 30, 8}},
      {8, 148, 60, 88}},
     {"T2", "2", "0", "2", "",
      {{"V2", "BRUNO", 1, 50, 6.5, 43.5}, {"V1", "ANA", 3, 30, 9, 11}, {"V3", "CARLA", 1, 8, 5.5, 2.5}},
@@ -117,18 +118,18 @@ const std::vector<Caso> CASOS = {
 
     // The other orders of the ranking.
     {"T0_PorVenda", "0", "2", "2", "",
-     {{"V2", "BRUNO", 2, 80, 15, 65}, {"V1", "ANA", 4, 60, 21, 39}, {"V3", "CARLA", 2, 30, 24, 6}, {"V3", "CARLA", 1, 8, 5, 3}},
+     {{"V2", "BRUNO", 2, 80, 15, 65}, {"V1", "ANA", 4, 60, 21, 39}, {"V3", "CARLA", 3, 38, 29, 9}},
      {8, 148, 57, 91}},
     {"T5_PorQuantidade", "5", "1", "2", "",
      {{"V1", "ANA", 5, 50, 26.5, 23.5}, {"V2", "BRUNO", 4, 80, 24, 56}, {"V3", "CARLA", 1, 8, 5, 3}},
      {7, 108, 37.5, 70.5}},
     {"T4_SemOrdem", "4", "7", "2", "",
-     {{"V1", "ANA", 4, 60, 24, 36}, {"V2", "BRUNO", 2, 80, 16, 64}, {"V3", "CARLA", 1, 8, 6, 2}, {"V3", "CARLA", 2, 30, 24, 6}},
+     {{"V1", "ANA", 4, 60, 24, 36}, {"V2", "BRUNO", 2, 80, 16, 64}, {"V3", "CARLA", 3, 38, 30, 8}},
      {8, 148, 60, 88}, false},
 
     // Which orders count.
     {"T1_Faturados", "1", "0", "0", "",
-     {{"V2", "BRUNO", 1, 50, 5.5, 44.5}, {"V1", "ANA", 3, 30, 11, 19}, {"V3", "CARLA", 2, 30, 24, 6}, {"V3", "CARLA", 1, 8, 4, 4}},
+     {{"V2", "BRUNO", 1, 50, 5.5, 44.5}, {"V1", "ANA", 3, 30, 11, 19}, {"V3", "CARLA", 3, 38, 28, 10}},
      {7, 118, 44.5, 73.5}},
     {"T1_Gravados", "1", "0", "1", "",
      {{"V1", "ANA", 1, 30, 9, 21}, {"V2", "BRUNO", 1, 30, 9, 21}},
@@ -141,7 +142,7 @@ const std::vector<Caso> CASOS = {
 
     // One branch.
     {"T1_Filial01", "1", "0", "2", "01",
-     {{"V1", "ANA", 4, 60, 20, 40}, {"V2", "BRUNO", 1, 30, 9, 21}, {"V3", "CARLA", 2, 30, 24, 6}, {"V3", "CARLA", 1, 8, 4, 4}},
+     {{"V1", "ANA", 4, 60, 20, 40}, {"V2", "BRUNO", 1, 30, 9, 21}, {"V3", "CARLA", 3, 38, 28, 10}},
      {7, 98, 48, 50}},
     {"T3_Filial02", "3", "0", "2", "02", {{"V2", "BRUNO", 1, 50, 5.5, 44.5}}, {1, 50, 5.5, 44.5}},
     {"T0_FilialSemPedidos", "0", "0", "2", "03", {}, NULOS},
@@ -239,6 +240,98 @@ TEST_P(NumerosDoRanking, LinhasETotais) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loja, NumerosDoRanking, ::testing::ValuesIn(CASOS),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// Sellers of both kinds of product, with the current prices (types 0, 1, 4).
+// On top of the shop above: nine sellers (gadget_muitos.sql, one unit of A at
+// branch 01 each) and vendas_produto_p.sql:
+//   V4 DANIELA  registered A: Q 1, V 1234.5, cost A@01 (t0 5, t1 4, t4 6)
+//               "P" product P2: Q 1, V 1000, cost 200
+//               -> one row: Q 2, V 2234.5, cost t0 205, t1 204, t4 206
+//   VA JULIA    "P" product P3 only: Q 3, V 300, cost 60, profit 240
+//   V5..V9      V 2000, 900, 700, 500, 400, cost A@01
+// By profit the seven are DANIELA, EDUARDO, FABIANA, GUSTAVO, HELENA, IGOR,
+// JULIA (BRUNO's 65 is eighth). Were DANIELA's two rows apart, she would take
+// two places and push JULIA out.
+// Totals: the shop's (t0 8/148/57, t1 53.5, t4 60) + Q 6, V 5734.5, cost 6
+// units of A + Q 4, V 1300, cost 260.
+struct CasoMisto {
+    const char* nome;
+    const char* tipo;
+    double custoA;  // unit cost of A at branch 01 for this price type
+    Totais totais;
+};
+
+const CasoMisto CASOS_MISTOS[] = {
+    {"T0", "0", 5, {18, 7182.5, 347, 6835.5}},
+    {"T1", "1", 4, {18, 7182.5, 337.5, 6845}},
+    {"T4", "4", 6, {18, 7182.5, 356, 6826.5}},
+};
+
+class VendedorUmaVez : public ::testing::TestWithParam<CasoMisto> {
+protected:
+    static void SetUpTestSuite() {
+        pasta = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/rank-misto-XXXXXX"));
+        const QString caminho = pasta->path() + QStringLiteral("/loja.fdb");
+        basedeteste::Criar(caminho, {QStringLiteral("esquema.sql"), QStringLiteral("dados.sql"),
+                                     QStringLiteral("gadget_muitos.sql"), QStringLiteral("vendas_produto_p.sql")});
+        conexao = basedeteste::Conectar(caminho).release();
+    }
+    static void TearDownTestSuite() {
+        delete conexao;
+        conexao = nullptr;
+        delete pasta;
+        pasta = nullptr;
+    }
+    static QTemporaryDir* pasta;
+    static TConexao* conexao;
+};
+QTemporaryDir* VendedorUmaVez::pasta = nullptr;
+TConexao* VendedorUmaVez::conexao = nullptr;
+
+TEST_P(VendedorUmaVez, CadaVendedorUmaVezComAsDuasOrigensSomadas) {
+    const CasoMisto& c = GetParam();
+    ASSERT_NE(conexao, nullptr);
+    const double a = c.custoA;
+    const std::vector<Linha> esperadas = {
+        {"V4", "DANIELA", 2, 2234.5, 200 + a, 2034.5 - a}, {"V5", "EDUARDO", 1, 2000, a, 2000 - a},
+        {"V6", "FABIANA", 1, 900, a, 900 - a},             {"V7", "GUSTAVO", 1, 700, a, 700 - a},
+        {"V8", "HELENA", 1, 500, a, 500 - a},              {"V9", "IGOR", 1, 400, a, 400 - a},
+        {"VA", "JULIA", 3, 300, 60, 240},
+    };
+    TConfig config(QStringLiteral("GadGetABCVendedores"));
+    config.setTipoDeLucro(QString::fromLatin1(c.tipo));
+    config.setListar(QStringLiteral("0"));
+    config.setMostraPedidos(QStringLiteral("2"));
+    config.setEmpresa(QString());
+    config.setDataInicial(QStringLiteral("01/08/2017"));
+    config.setDataFinal(QStringLiteral("31/08/2017"));
+
+    std::unique_ptr<TQuery> QryMVd, QryTotMVd;
+    MaisVendidos(config, *conexao, QryMVd, QryTotMVd);
+    ASSERT_TRUE(QryMVd && QryTotMVd);
+    size_t i = 0;
+    for (; !QryMVd->Eof(); QryMVd->Next(), ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i + 1);
+        ASSERT_LT(i, esperadas.size());
+        const Linha& e = esperadas[i];
+        EXPECT_EQ(QryMVd->FieldAsString(QStringLiteral("CODVENDEDOR")).trimmed(), QLatin1String(e.cod));
+        EXPECT_EQ(QryMVd->FieldAsString(QStringLiteral("NOME")).trimmed(), QLatin1String(e.nome));
+        EXPECT_NEAR(QryMVd->FieldAsFloat(QStringLiteral("QUANTIDADE")), e.q, 1e-9);
+        EXPECT_NEAR(QryMVd->FieldAsFloat(QStringLiteral("TOTVENDA")), e.v, 1e-9);
+        EXPECT_NEAR(QryMVd->FieldAsFloat(QStringLiteral("TOTCUSTO")), e.c, 1e-9);
+        EXPECT_NEAR(QryMVd->FieldAsFloat(QStringLiteral("TOTLUCRO")), e.l, 1e-9);
+    }
+    EXPECT_EQ(i, esperadas.size());
+
+    ASSERT_FALSE(QryTotMVd->Eof());
+    EXPECT_NEAR(QryTotMVd->FieldAsFloat(QStringLiteral("QUANTIDADE")), c.totais.q, 1e-9);
+    EXPECT_NEAR(QryTotMVd->FieldAsFloat(QStringLiteral("TOTVENDA")), c.totais.v, 1e-9);
+    EXPECT_NEAR(QryTotMVd->FieldAsFloat(QStringLiteral("TOTCUSTO")), c.totais.c, 1e-9);
+    EXPECT_NEAR(QryTotMVd->FieldAsFloat(QStringLiteral("TOTLUCRO")), c.totais.l, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProdutosP, VendedorUmaVez, ::testing::ValuesIn(CASOS_MISTOS),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

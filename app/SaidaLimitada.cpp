@@ -1,27 +1,28 @@
 #include "app/SaidaLimitada.h"
 
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-int SegundosDeSaida = 5;
+std::atomic<bool> PrazoIniciado{false};
 
-void VigiarSaida() {
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(SegundosDeSaida));
-        _exit(EXIT_FAILURE);
-    }).detach();
-}
+void PrazoNoExit() { IniciarPrazoDeSaida(EXIT_FAILURE); }
 
 }  // namespace
 
-void LimitarTempoDeSaida(int segundos) {
-    static bool registrado = false;
-    SegundosDeSaida = segundos;
-    if (registrado) return;
-    registrado = true;
-    std::atexit(VigiarSaida);
+void IniciarPrazoDeSaida(int codigo) {
+    if (PrazoIniciado.exchange(true)) return;
+    std::thread([codigo] {
+        std::this_thread::sleep_for(PRAZO_SAIDA);
+        _exit(codigo);
+    }).detach();
+}
+
+void LimitarTempoDeSaidaNoExit() {
+    static std::atomic<bool> registrado{false};
+    if (registrado.exchange(true)) return;
+    std::atexit(PrazoNoExit);
 }

@@ -1,7 +1,8 @@
 #include "app/SinaisDeTermino.h"
 
+#include "app/SaidaLimitada.h"
+
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -12,9 +13,6 @@
 #include <QSocketNotifier>
 
 namespace {
-
-// Time the orderly end has before the process is ended without it.
-constexpr auto PRAZO_ENCERRAMENTO = std::chrono::seconds(3);
 
 std::atomic<int> SinalRecebido{0};
 // [0]: written by the signal thread; [1]: read on the user-interface thread.
@@ -34,9 +32,9 @@ void AguardarSinais(sigset_t sinais) {
     SinalRecebido.store(sinal);
     const char byte = 1;
     [[maybe_unused]] const ssize_t escrito = ::write(ParSinal[0], &byte, 1);
-    // Later signals stay pending in the mask: the end is already on its way.
-    std::this_thread::sleep_for(PRAZO_ENCERRAMENTO);
-    _exit(128 + sinal);
+    // Later signals stay pending in the mask: the end is already on its way,
+    // bounded like every other end of the program.
+    IniciarPrazoDeSaida(128 + sinal);
 }
 
 }  // namespace

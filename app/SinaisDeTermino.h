@@ -21,9 +21,8 @@
 //  - whatever the program is doing, it is ended after a few seconds without
 //    further clean-up (_exit with 128 + the signal's number) should that
 //    orderly end not have come by then: an attach blocked in the client
-//    library, a run without a window, a detach that hangs. The gadget only
-//    reads the database and replaces its settings file atomically, so
-//    nothing is lost by not waiting.
+//    library, a run without a window, a detach that hangs. The countdown is
+//    the one every end of the program uses (app/SaidaLimitada.h).
 
 // First line of main: blocks the three signals and starts the thread that
 // waits for them.

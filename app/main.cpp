@@ -83,16 +83,29 @@ int Executar(int argc, char** argv) {
             return ExecutarSemJanela(opcoes, stdout, stderr);
 
         TfrmABCVend form;  // runs the start-up; may end the process (another instance)
+        // Every way out from here on leaves through the destructors of the
+        // form (the ranking's worker, the gadget) and of the start-up context
+        // (the detach), which may wait on the database: each is bounded.
         // A termination signal during the start-up ends the program as one
         // in the event loop does.
-        if (TerminoSolicitado()) return 0;
-        if (form.getInicializacao()->FimSolicitado()) return 1;
+        if (TerminoSolicitado()) {
+            IniciarPrazoDeSaida(0);
+            return 0;
+        }
+        if (form.getInicializacao()->FimSolicitado()) {
+            IniciarPrazoDeSaida(1);
+            return 1;
+        }
         // The database is attached by now: from here on an exit() from inside
         // the toolkit must not be able to hang in the engine's shutdown.
-        LimitarTempoDeSaida(5);
+        LimitarTempoDeSaidaNoExit();
         form.show();
         form.activateWindow();
-        return app.exec();
+        const int codigo = app.exec();
+        // The window is gone (close button, signal, end of the session): the
+        // process follows it within the bound, whatever the database is doing.
+        IniciarPrazoDeSaida(codigo);
+        return codigo;
     } catch (const std::exception& e) {
         Escrever(stderr, QStringLiteral("%1: %2\n").arg(programa, QString::fromUtf8(e.what())));
         return 1;
@@ -105,6 +118,8 @@ int main(int argc, char** argv) {
     // Before anything else, and before any thread exists: SIGTERM, SIGINT
     // and SIGHUP end the program from here on.
     IniciarSinaisDeTermino();
+    // The password the settings hold must never reach a core file.
+    plataforma::ProtegerMemoriaDoProcesso();
     const int resultado = Executar(argc, argv);
     // The host form, its attachment and the application object are gone by
     // now; the engine's threads end here, before the process does.

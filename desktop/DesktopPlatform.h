@@ -15,6 +15,13 @@ void DefineSempreVisivel(QWidget* janela, bool acima);
 
 namespace plataforma {
 
+// The process holds the database password in its memory: it is made not
+// dumpable, so a crash leaves no core file with the password and other
+// processes of the user cannot attach to it (ptrace) or read its memory.
+// With RANK_PERMITIR_CORE=1 in the environment (debugging a crash) nothing
+// is changed. Called first thing in main, before the settings are read.
+void ProtegerMemoriaDoProcesso();
+
 // Per-user instance lock named `nome`, held until the process ends.
 enum class ResultadoTrava {
     Obtida,        // this process holds it (also when it already did)

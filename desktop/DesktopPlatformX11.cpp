@@ -1,5 +1,6 @@
 // Linux/X11 side of the desktop services: window-manager states through
-// EWMH client messages, XDG autostart entries and a flock-based instance lock.
+// EWMH client messages, XDG autostart entries, a flock-based instance lock and
+// the process's protection from core dumps.
 #include "desktop/DesktopPlatform.h"
 
 #include "desktop/Guard.h"
@@ -14,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -462,6 +464,11 @@ bool TemEstadoJanela(QWidget* janela, const char* estado) {
     if (w == 0) return false;
     const std::vector<xcb_atom_t> estados = LerEstados(c, w, Atomo(c, "_NET_WM_STATE"));
     return std::find(estados.begin(), estados.end(), Atomo(c, estado)) != estados.end();
+}
+
+void ProtegerMemoriaDoProcesso() {
+    if (qgetenv("RANK_PERMITIR_CORE") == "1") return;
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 QString CaminhoTravaInstancia(const QString& nome) {

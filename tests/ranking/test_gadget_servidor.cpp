@@ -5,10 +5,9 @@
 #include "AmbienteRanking.h"
 
 #include "desktop/Guard.h"
+#include "support/ServidorFirebird.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -21,8 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString SERVIDOR_FB = QStringLiteral("/usr/sbin/firebird");
 
 bool PortaAberta() {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -46,36 +43,11 @@ bool Espera(bool aberta, int ms) {
     return PortaAberta() == aberta;
 }
 
-// The running server's processes (a listener, and in some server modes one
-// process per connection). Another Firebird server on the machine (the
-// system's own, another test run's) is told apart by the lock folder: the test
-// command starts its server with the same FIREBIRD_LOCK as the tests, and a
-// restarted one inherits it. Processes that have ended but not been reaped yet
-// are left out.
-QList<pid_t> ProcessosServidor() {
-    const QByteArray trava = qgetenv("FIREBIRD_LOCK");
-    QList<pid_t> pids;
-    for (const QString& d : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const pid_t pid = d.toInt(&ok);
-        if (!ok) continue;
-        if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != SERVIDOR_FB || ::kill(pid, 0) != 0)
-            continue;
-        if (!trava.isEmpty()) {
-            QFile ambiente(QStringLiteral("/proc/%1/environ").arg(pid));
-            if (!ambiente.open(QIODevice::ReadOnly) || !ambiente.readAll().split('\0').contains("FIREBIRD_LOCK=" + trava))
-                continue;
-        }
-        pids << pid;
-    }
-    return pids;
-}
-
 class GadgetNoServidor : public ::testing::Test {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("RANK_FB_SERVER")) GTEST_SKIP() << "RANK_FB_SERVER not set";
-        if (ProcessosServidor().isEmpty()) GTEST_SKIP() << "no Firebird server process of this test run to restart";
+        if (servidorfb::Processos().isEmpty()) GTEST_SKIP() << "no Firebird server process of this test run to restart";
         amb = std::make_unique<AmbienteRanking>(QStringList{QStringLiteral("gadget_permissoes.sql")},
                                                 QStringLiteral("gadget-servidor"));
         // The shop through the server, with the test user.
@@ -89,28 +61,32 @@ protected:
         amb->Configura(QStringLiteral("0"), QStringLiteral("0"), QString());
     }
     void TearDown() override {
-        if (!PortaAberta()) IniciaServidor();
+        // Only a server this test stopped is started again: a skipped test
+        // never starts one of its own.
+        if (parou && !PortaAberta()) IniciaServidor();
     }
 
-    static void ParaServidor() {
-        const QList<pid_t> pids = ProcessosServidor();
+    void ParaServidor() {
+        parou = true;
+        const QList<pid_t> pids = servidorfb::Processos();
         ASSERT_FALSE(pids.isEmpty());
         for (pid_t pid : pids) ::kill(pid, SIGTERM);
         // An orderly stop waits for the attachments; a server that takes too
         // long is killed, which the gadget must survive just the same.
         if (!Espera(false, 10000))
-            for (pid_t pid : ProcessosServidor()) ::kill(pid, SIGKILL);
+            for (pid_t pid : servidorfb::Processos()) ::kill(pid, SIGKILL);
         ASSERT_TRUE(Espera(false, 10000)) << "the server did not stop";
     }
     static void IniciaServidor() {
         ASSERT_TRUE(QProcess::startDetached(
             QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), QStringLiteral("exec %1 >>/tmp/rank-firebird.log 2>&1").arg(SERVIDOR_FB)}));
+            {QStringLiteral("-c"), QStringLiteral("exec %1 >>/tmp/rank-firebird.log 2>&1").arg(servidorfb::Executavel())}));
         ASSERT_TRUE(Espera(true, 15000)) << "the server did not start";
     }
     QString Total() { return amb->Textos().value(QStringLiteral("lblTotValor1")); }
 
     std::unique_ptr<AmbienteRanking> amb;
+    bool parou = false;
 };
 
 TEST_F(GadgetNoServidor, RefrescoDepoisDoReinicioMostraOsValores) {

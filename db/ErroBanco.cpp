@@ -59,6 +59,11 @@ bool ErroConexaoPerdida(const std::exception& erro) {
     return false;
 }
 
+bool ErroTruncamentoTexto(const std::exception& erro) {
+    auto* e = dynamic_cast<const TErroBanco*>(&erro);
+    return e && e->Contem(isc_string_truncation);
+}
+
 QString DescreverErroBanco(const std::exception& erro) {
     QString texto = QString::fromUtf8(erro.what());
     auto* e = dynamic_cast<const TErroBanco*>(&erro);

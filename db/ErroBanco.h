@@ -35,6 +35,9 @@ public:
 bool CodigosConexaoPerdida(const std::vector<intptr_t>& codigos);
 // True when `erro` is (or reports) a lost connection.
 bool ErroConexaoPerdida(const std::exception& erro);
+// True when `erro` is the engine refusing a text longer than the column or
+// parameter it goes to ("string right truncation").
+bool ErroTruncamentoTexto(const std::exception& erro);
 // The error's text, and for a database error the client library's codes
 // after it: "... (código Firebird 335544721, 335544726)".
 QString DescreverErroBanco(const std::exception& erro);

@@ -5,6 +5,7 @@
 #include "config/ConfigPath.h"
 #include "config/TConfig.h"
 #include "config/RegistroErros.h"
+#include "config/ValorInvalido.h"
 #include "db/TConexao.h"
 #include "db/TQuery.h"
 #include "dialogs/CaixaMarcacao.h"
@@ -101,16 +102,12 @@ QPushButton* NovoBotao(QWidget* pai, const QString& nome, const QString& texto, 
 }
 
 // Selects `indice` in `lista` as read from the setting `nome`. A negative
-// index clears the selection; one beyond the last item is refused, naming
-// the setting and its value.
+// index clears the selection; text that is no whole number, or an index
+// beyond the last item, is refused, naming the setting, its value and the file.
 void SelecionaIndice(QComboBox* lista, const QString& nome, const QString& valor) {
-    const int indice = LeInteiro(valor);
-    if (indice >= lista->count())
-        throw std::runtime_error(QStringLiteral("O valor '%1' da configuração %2 não corresponde a nenhum item "
-                                                "da lista (0 a %3).")
-                                     .arg(valor, nome)
-                                     .arg(lista->count() - 1)
-                                     .toStdString());
+    const QString uso = UsoIntervalo(0, lista->count() - 1);
+    const int indice = LeInteiroConfig(nome, valor, uso);
+    if (indice >= lista->count()) throw TValorInvalido(nome, valor, uso);
     lista->setCurrentIndex(indice < 0 ? -1 : indice);
 }
 
@@ -245,8 +242,10 @@ void TFrmConfiguracao::FormCreate(QObject*) {
         if (item > 0) ppbEmpresas->setCurrentIndex(item);
     }
     if (!cfg.Periodo().isEmpty()) SelecionaIndice(ppbPeriodo, QStringLiteral("Periodo"), cfg.Periodo());
-    ckbSempreVisivel->setChecked(LeInteiro(cfg.SempreVisivel()) == 1);
-    const int opacidade = LeInteiro(cfg.Transparencia());
+    ckbSempreVisivel->setChecked(
+        LeInteiroConfig(QStringLiteral("SempreVisivel"), cfg.SempreVisivel(), QStringLiteral("use 1 ou 0")) == 1);
+    const int opacidade = LeInteiroConfig(QStringLiteral("Transparencia"), cfg.Transparencia(),
+                                          QStringLiteral("use 100, 80, 60, 40 ou 20"));
     for (int i = 0; i < int(std::size(VALORES_OPACIDADE)); ++i)
         if (VALORES_OPACIDADE[i] == opacidade) ppbOpacidade->setCurrentIndex(i);
     SelecionaIndice(ppbListar, QStringLiteral("Listar"), cfg.Listar());

@@ -1,6 +1,7 @@
 #include "gadgets/TGadgetResDet.h"
 
 #include "config/TConfig.h"
+#include "config/ValorInvalido.h"
 #include "desktop/ServicosDesktop.h"
 #include "desktop/UFuncoesVariaveis.h"
 
@@ -38,7 +39,12 @@ void TGadgetResDet::IniciarGadget(QObject* Sender) { IniciarGadgetComum(Sender);
 void TGadgetResDet::IniciarGadgetComum(QObject*) {
     if (!FConfig) throw std::runtime_error("Configuração do gadget não definida.");
 
-    const int minutos = std::clamp(LeInteiro(FConfig->AtualizaDados()), 0, MAX_MINUTOS_ATUALIZACAO);
+    // Text that is no whole number ends the refresh here, named; a number
+    // beyond the range is brought into it.
+    const int minutos =
+        std::clamp(LeInteiroConfig(QStringLiteral("AtualizaDados"), FConfig->AtualizaDados(),
+                                   UsoIntervalo(0, MAX_MINUTOS_ATUALIZACAO)),
+                   0, MAX_MINUTOS_ATUALIZACAO);
     const int intervalo = minutos * 60000;
     if (intervalo == 0) {
         // A zero-interval timer would fire continuously: no periodic refresh.
@@ -50,7 +56,9 @@ void TGadgetResDet::IniciarGadgetComum(QObject*) {
         if (!Capturar) LigaTmrPrincipal();
     }
 
-    const double opacidade = LeInteiro(FConfig->Transparencia()) / 100.0;
+    const double opacidade = LeInteiroConfig(QStringLiteral("Transparencia"), FConfig->Transparencia(),
+                                             QStringLiteral("use 100, 80, 60, 40 ou 20")) /
+                             100.0;
     rtgResumo->setOpacidade(opacidade);
     rtgDetalhe->setOpacidade(opacidade);
 

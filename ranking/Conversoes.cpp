@@ -1,18 +1,12 @@
 #include "ranking/Conversoes.h"
 
 #include "config/Datas.h"
-#include "config/Numeros.h"
+#include "config/ValorInvalido.h"
+#include "db/ErroBanco.h"
 
 #include <QStringList>
-#include <stdexcept>
 
 namespace {
-
-[[noreturn]] void Falha(const QString& texto, const QString& descricao, const QString& nomeConfig) {
-    throw std::invalid_argument(QStringLiteral("'%1' não é %2 (%3)")
-                                    .arg(texto, descricao, nomeConfig)
-                                    .toStdString());
-}
 
 bool SoDigitos(const QString& s, qsizetype min, qsizetype max) {
     if (s.size() < min || s.size() > max) return false;
@@ -23,12 +17,7 @@ bool SoDigitos(const QString& s, qsizetype min, qsizetype max) {
 
 }  // namespace
 
-int TextoParaInteiro(const QString& nomeConfig, const QString& texto) {
-    bool ok = false;
-    const int valor = ConverteInteiro(texto, &ok);
-    if (!ok) Falha(texto, QStringLiteral("um valor inteiro válido"), nomeConfig);
-    return valor;
-}
+int TextoParaInteiro(const QString& nomeConfig, const QString& texto) { return LeInteiroConfig(nomeConfig, texto); }
 
 QDate TextoParaData(const QString& nomeConfig, const QString& texto) {
     const QStringList partes = texto.trimmed().split(SeparadorData());
@@ -37,5 +26,10 @@ QDate TextoParaData(const QString& nomeConfig, const QString& texto) {
         const QDate data(partes[2].toInt(), partes[1].toInt(), partes[0].toInt());
         if (data.isValid()) return data;
     }
-    Falha(texto, QStringLiteral("uma data válida"), nomeConfig);
+    throw TValorInvalido(nomeConfig, texto, UsoData());
+}
+
+void ConfereEmpresaRecusada(const QString& empresa, const std::exception& erro, const QString& causa) {
+    if (empresa.isEmpty() || !ErroTruncamentoTexto(erro)) return;
+    throw TValorInvalido(QStringLiteral("Empresa"), empresa, QStringLiteral("use o código de uma filial"), causa);
 }

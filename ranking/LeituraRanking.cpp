@@ -62,7 +62,14 @@ TRanking LerRanking(const TConfig& config, TConexao& conexao, bool& reconectar) 
         const TConfig ini = CarregarConfigBanco();  // the database section as the file holds it now
         const TParametrosConexao banco{ini.LocRem(),       ini.Protocolo(), ini.Servidor(),
                                        ini.CaminhoBanco(), ini.Usuario(),   ini.Senha()};
-        ranking.NomeFilial = NomeFilial(banco, config.Empresa());
+        try {
+            ranking.NomeFilial = NomeFilial(banco, config.Empresa());
+        } catch (const std::exception& erro) {
+            // The branch name is read first: a code longer than the branch
+            // table's column is refused there.
+            ConfereEmpresaRecusada(config.Empresa(), erro, conexao.DescreverErro(erro));
+            throw;
+        }
     }
 
     // The statements of this reading go when it ends, however it ends; the
@@ -78,9 +85,8 @@ TRanking LerRanking(const TConfig& config, TConexao& conexao, bool& reconectar) 
         linha.Medidas = Medidas(*QryMVd);
         ranking.Linhas.push_back(std::move(linha));
     }
-    ranking.Listar = TextoParaInteiro(QStringLiteral("Listar"), config.Listar());
-    // With a price type outside 0..5 the ranked statement fails before this.
-    if (QryTotMVd) ranking.Totais = Medidas(*QryTotMVd);
+    ranking.Listar = LeInteiroConfig(QStringLiteral("Listar"), config.Listar(), UsoIntervalo(0, 2));
+    ranking.Totais = Medidas(*QryTotMVd);
     ranking.LidoEm = QDateTime::currentDateTime();
     return ranking;
 }

@@ -197,7 +197,8 @@ void FiltroEmpresa(const TConfig& config, TQuery& q) {
 // The order of the ranking; a Listar outside 0..2 leaves the rows in the order
 // the database yields them.
 void Ordem(const TConfig& config, TQuery& q) {
-    switch (TextoParaInteiro(QStringLiteral("Listar"), config.Listar())) {
+    // Any whole number is a valid order; only other text is refused.
+    switch (LeInteiroConfig(QStringLiteral("Listar"), config.Listar(), UsoIntervalo(0, 2))) {
     case 0: Linha(q, ORDEM_LUCRO); break;
     case 1: Linha(q, ORDEM_QUANTIDADE); break;
     case 2: Linha(q, ORDEM_VENDA); break;
@@ -332,24 +333,32 @@ void MaisVendidos(const TConfig& config, TConexao& conexao, std::unique_ptr<TQue
     QryTotMVd.reset();
     QryMVd.reset();
     try {
-        QryMVd = NovaQuery(conexao);
-        const int TipoDeLucro = TextoParaInteiro(QStringLiteral("TipoDeLucro"), config.TipoDeLucro());
+        // A price type outside 0..5 would leave both statements without text
+        // (and the error would be about a missing parameter): it is refused
+        // by name before anything is built or run.
+        const int TipoDeLucro =
+            LeInteiroConfig(QStringLiteral("TipoDeLucro"), config.TipoDeLucro(), UsoIntervalo(0, 5));
         const bool atual = ServidoPorCustoAtual(TipoDeLucro);
-        if (atual || ServidoPorCustoDia(TipoDeLucro)) {
-            auto totais = NovaQuery(conexao);
-            if (atual)
-                CustoAtual(config, TipoDeLucro, *QryMVd, *totais);
-            else
-                CustoDia(config, TipoDeLucro, *QryMVd, *totais);
-            QryTotMVd = std::move(totais);
+        if (!atual && !ServidoPorCustoDia(TipoDeLucro))
+            throw TValorInvalido(QStringLiteral("TipoDeLucro"), config.TipoDeLucro(), UsoIntervalo(0, 5));
+        QryMVd = NovaQuery(conexao);
+        auto totais = NovaQuery(conexao);
+        if (atual)
+            CustoAtual(config, TipoDeLucro, *QryMVd, *totais);
+        else
+            CustoDia(config, TipoDeLucro, *QryMVd, *totais);
+        QryTotMVd = std::move(totais);
+        try {
             // The totals run first.
             VinculaParametros(config, *QryTotMVd);
             QryTotMVd->Open();
+            VinculaParametros(config, *QryMVd);
+            QryMVd->Open();
+        } catch (const std::exception& erro) {
+            // A branch code longer than the column is refused by the engine.
+            ConfereEmpresaRecusada(config.Empresa(), erro, conexao.DescreverErro(erro));
+            throw;
         }
-        // With no builder the ranked statement has no text, so binding PDATA1
-        // fails here and the refresh ends with that error.
-        VinculaParametros(config, *QryMVd);
-        QryMVd->Open();
     } catch (...) {
         // A failed refresh keeps nothing: an opened totals statement is closed
         // and both statements released before the error goes on.

@@ -19,11 +19,13 @@ class TQuery;
 // is chosen) and opens them, the totals first. On return both stand on their
 // first row. Whatever the slots held before is released first.
 //
-// Errors reach the caller with their own text (conversion of TipoDeLucro,
-// Listar or the dates, or the database's); after an error both slots are
-// empty, so nothing of the failed refresh stays open on the connection. A
-// TipoDeLucro outside 0..5 writes no statement at all, so binding PDATA1
-// fails.
+// Errors reach the caller: a setting that cannot be used (TipoDeLucro not 0..5,
+// Listar not a whole number, a date that is not one, a branch code the
+// database refuses as longer than its column) as TValorInvalido naming the
+// key, its value and the INI file, raised before any statement runs except
+// for the branch code; the database's own errors with their text. After an
+// error both slots are empty, so nothing of the failed refresh stays open on
+// the connection.
 void MaisVendidos(const TConfig& config, TConexao& conexao, std::unique_ptr<TQuery>& QryMVd,
                   std::unique_ptr<TQuery>& QryTotMVd);
 
@@ -31,6 +33,6 @@ void MaisVendidos(const TConfig& config, TConexao& conexao, std::unique_ptr<TQue
 // then the lines of the totals statement to QryTotMVd; neither binds nor opens.
 // CustoAtual serves the price types taken from the products' current data
 // (0, 1, 4), CustoDia those taken from the day of the sale (2, 3, 5). Listar is
-// converted here and raises when it is not a whole number.
+// converted here and raises TValorInvalido when it is not a whole number.
 void CustoAtual(const TConfig& config, int TipoDeLucro, TQuery& QryMVd, TQuery& QryTotMVd);
 void CustoDia(const TConfig& config, int TipoDeLucro, TQuery& QryMVd, TQuery& QryTotMVd);

@@ -268,7 +268,7 @@ void TABCVendedores::AtualizaDica() {
 }
 
 void TABCVendedores::LimpaValores() {
-    LimpaValoresPara(FConfig ? TextoParaInteiro(QStringLiteral("Listar"), FConfig->Listar()) : -1);
+    LimpaValoresPara(FConfig ? LeInteiroConfig(QStringLiteral("Listar"), FConfig->Listar(), UsoIntervalo(0, 2)) : -1);
 }
 
 void TABCVendedores::LimpaValoresPara(int Listar) {

@@ -57,7 +57,13 @@ void TTrabalhadorRanking::Executar() {
         } catch (const std::exception& e) {
             resultado.Erro = QString::fromUtf8(e.what());
             if (resultado.Erro.isEmpty()) resultado.Erro = QStringLiteral("Erro desconhecido.");
-            resultado.Causa = conexao ? conexao->DescreverErro(e) : CausaDoErro(e);
+            // An error that carries its cause keeps it (a setting that cannot
+            // be used: none, or the database's refusal); any other is told
+            // with the database tried and the client library's codes.
+            if (dynamic_cast<const TErroComCausa*>(&e) || !conexao)
+                resultado.Causa = CausaDoErro(e);
+            else
+                resultado.Causa = conexao->DescreverErro(e);
         } catch (...) {
             resultado.Erro = QStringLiteral("Erro desconhecido.");
         }

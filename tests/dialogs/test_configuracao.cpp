@@ -214,6 +214,7 @@ struct CasoInvalido {
     const char* nome;
     void (TConfig::*definir)(const QString&);
     QString valor;
+    QString chave;
 };
 
 class ValorInvalido : public ::testing::TestWithParam<CasoInvalido> {};
@@ -224,7 +225,9 @@ TEST_P(ValorInvalido, NaoDeixaDialogoPelaMetadeEOutroCliqueTentaDeNovo) {
     (a.Config().*c.definir)(c.valor);
     RunGuarded([&] { AbreConfiguracao(a, [](TFrmConfiguracao*) { ADD_FAILURE() << "shown"; }); });
     ASSERT_EQ(a.erros.size(), 1);
-    EXPECT_TRUE(a.erros[0].contains(c.valor)) << qPrintable(a.erros[0]);
+    // The text names the key, the value read and the file.
+    EXPECT_TRUE(a.erros[0].startsWith(QStringLiteral("%1 \"%2\" em %3: use ").arg(c.chave, c.valor, a.arquivoIni)))
+        << qPrintable(a.erros[0]);
     EXPECT_EQ(FrmConfiguracao, nullptr);
     QTest::qWait(1);  // the pending opening action finds no dialog
 
@@ -236,16 +239,16 @@ TEST_P(ValorInvalido, NaoDeixaDialogoPelaMetadeEOutroCliqueTentaDeNovo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ValorInvalido,
-    ::testing::Values(CasoInvalido{"listarAlem", &TConfig::setListar, "3"},
-                      CasoInvalido{"listarTexto", &TConfig::setListar, "um"},
-                      CasoInvalido{"listarVazio", &TConfig::setListar, ""},
-                      CasoInvalido{"periodoAlem", &TConfig::setPeriodo, "5"},
-                      CasoInvalido{"periodoFracao", &TConfig::setPeriodo, "1.5"},
-                      CasoInvalido{"tipoDeLucroAlem", &TConfig::setTipoDeLucro, "6"},
-                      CasoInvalido{"mostraPedidosAlem", &TConfig::setMostraPedidos, "3"},
-                      CasoInvalido{"mostraPedidosTexto", &TConfig::setMostraPedidos, "todos"},
-                      CasoInvalido{"sempreVisivelTexto", &TConfig::setSempreVisivel, "sim"},
-                      CasoInvalido{"transparenciaTexto", &TConfig::setTransparencia, "cem"}),
+    ::testing::Values(CasoInvalido{"listarAlem", &TConfig::setListar, "3", "Listar"},
+                      CasoInvalido{"listarTexto", &TConfig::setListar, "um", "Listar"},
+                      CasoInvalido{"listarVazio", &TConfig::setListar, "", "Listar"},
+                      CasoInvalido{"periodoAlem", &TConfig::setPeriodo, "5", "Periodo"},
+                      CasoInvalido{"periodoFracao", &TConfig::setPeriodo, "1.5", "Periodo"},
+                      CasoInvalido{"tipoDeLucroAlem", &TConfig::setTipoDeLucro, "6", "TipoDeLucro"},
+                      CasoInvalido{"mostraPedidosAlem", &TConfig::setMostraPedidos, "3", "MostraPedidos"},
+                      CasoInvalido{"mostraPedidosTexto", &TConfig::setMostraPedidos, "todos", "MostraPedidos"},
+                      CasoInvalido{"sempreVisivelTexto", &TConfig::setSempreVisivel, "sim", "SempreVisivel"},
+                      CasoInvalido{"transparenciaTexto", &TConfig::setTransparencia, "cem", "Transparencia"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // Selections -> settings stored and written to the INI file.

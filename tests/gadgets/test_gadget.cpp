@@ -7,6 +7,7 @@
 #include "desktop/Guard.h"
 #include "desktop/UFuncoesVariaveis.h"
 #include "config/IniFile.h"
+#include "config/ValorInvalido.h"
 #include "gadgets/TImagensIcones.h"
 
 #include <QDir>
@@ -648,14 +649,14 @@ TEST(GadgetInicio, SettingThatIsNotAWholeNumberStopsTheSteps) {
     TGadgetTeste& g = *amb.gadget;
     amb.config->setAtualizaDados("1");
     amb.config->setTransparencia("meio");
-    EXPECT_THROW(g.TGadgetABC::IniciarGadget(&g), std::runtime_error);
+    EXPECT_THROW(g.TGadgetABC::IniciarGadget(&g), TValorInvalido);
     EXPECT_EQ(g.tmrPrincipal->interval(), 60000);
     EXPECT_DOUBLE_EQ(g.rtgResumo->Opacidade(), 1.0);
     EXPECT_EQ(IconeNotificacao(), nullptr);
 
     amb.config->setAtualizaDados("x");
     amb.config->setTransparencia("20");
-    EXPECT_THROW(g.TGadgetABC::IniciarGadget(&g), std::runtime_error);
+    EXPECT_THROW(g.TGadgetABC::IniciarGadget(&g), TValorInvalido);
     EXPECT_DOUBLE_EQ(g.rtgResumo->Opacidade(), 1.0);
 
     // Through the timer the error goes to the guard, not through the event loop.
@@ -667,7 +668,8 @@ TEST(GadgetInicio, SettingThatIsNotAWholeNumberStopsTheSteps) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !erros.isEmpty(); }, 3000));
     g.tmrPrincipal->stop();
     SetGuardReporter({});
-    EXPECT_TRUE(erros.first().contains("'x'"));
+    // The text names the key, the value and the file.
+    EXPECT_EQ(erros.first(), QStringLiteral("AtualizaDados \"x\" em %1: use 0 a 35791").arg(amb.arquivoIni));
 }
 
 TEST(GadgetInicio, TimerRunsFromTheLaunchButNotDuringADrag) {

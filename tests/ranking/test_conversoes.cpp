@@ -1,9 +1,10 @@
 // Reading the numeric and date settings the ranking statements depend on.
 #include "ranking/Conversoes.h"
 
+#include "config/ConfigPath.h"
+
 #include <gtest/gtest.h>
 #include <QLocale>
-#include <stdexcept>
 
 namespace {
 
@@ -27,11 +28,11 @@ TEST(Conversoes, Inteiro) {
             try {
                 TextoParaInteiro(QStringLiteral("Listar"), QString::fromLatin1(c.texto));
                 ADD_FAILURE() << "no error";
-            } catch (const std::invalid_argument& e) {
-                // The text names the value and the setting.
-                const QString msg = QString::fromUtf8(e.what());
-                EXPECT_TRUE(msg.contains(QStringLiteral("'%1'").arg(QString::fromLatin1(c.texto)))) << e.what();
-                EXPECT_TRUE(msg.contains(QStringLiteral("Listar"))) << e.what();
+            } catch (const TValorInvalido& e) {
+                // The text names the setting, the value read and the file.
+                EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Listar \"%1\" em %2: use um número inteiro")
+                                                           .arg(QString::fromLatin1(c.texto), CaminhoArqIni()));
+                EXPECT_EQ(e.Chave(), QStringLiteral("Listar"));
             }
         }
     }
@@ -66,8 +67,10 @@ TEST(Conversoes, DataDiaMesAno) {
             try {
                 TextoParaData(QStringLiteral("DataInicial"), QString::fromLatin1(c.texto));
                 ADD_FAILURE() << "no error";
-            } catch (const std::invalid_argument& e) {
-                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("DataInicial"))) << e.what();
+            } catch (const TValorInvalido& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()),
+                          QStringLiteral("DataInicial \"%1\" em %2: use uma data dd/mm/aaaa")
+                              .arg(QString::fromLatin1(c.texto), CaminhoArqIni()));
             }
         }
     }
@@ -78,8 +81,26 @@ TEST(Conversoes, DataComSeparadorDoLocale) {
     const QLocale antes;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(TextoParaData(QStringLiteral("DataFinal"), QStringLiteral("31.08.2017")), QDate(2017, 8, 31));
-    EXPECT_THROW(TextoParaData(QStringLiteral("DataFinal"), QStringLiteral("31/08/2017")), std::invalid_argument);
+    try {
+        TextoParaData(QStringLiteral("DataFinal"), QStringLiteral("31/08/2017"));
+        ADD_FAILURE() << "no error";
+    } catch (const TValorInvalido& e) {
+        // The hint shows the separator the locale reads.
+        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QStringLiteral(": use uma data dd.mm.aaaa"))) << e.what();
+    }
     QLocale::setDefault(antes);
+}
+
+// The file named is the one in use, also when given on the command line.
+TEST(Conversoes, NomeiaOArquivoEmUso) {
+    DefinirCaminhoArqIni(QStringLiteral("/srv/loja/Outro.Ini"));
+    try {
+        TextoParaInteiro(QStringLiteral("Listar"), QStringLiteral("dois"));
+        ADD_FAILURE() << "no error";
+    } catch (const TValorInvalido& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Listar \"dois\" em /srv/loja/Outro.Ini: use um número inteiro"));
+    }
+    DefinirCaminhoArqIni(QString());
 }
 
 }  // namespace

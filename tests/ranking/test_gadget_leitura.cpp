@@ -102,7 +102,8 @@ TEST(FalhaNaLeitura, MantemOsValoresEMostraOErroNaDica) {
     const QString dica = g.rtgDetalhe->toolTip();
     EXPECT_TRUE(dica.startsWith("Valores lidos em ")) << dica.toStdString();
     EXPECT_TRUE(dica.contains("\nFalha na atualização de ")) << dica.toStdString();
-    EXPECT_TRUE(dica.contains("PDATA1")) << dica.toStdString();
+    EXPECT_TRUE(dica.contains(QStringLiteral("TipoDeLucro \"9\" em %1: use 0 a 5").arg(amb.arquivoIni)))
+        << dica.toStdString();
 
     amb.Configura("0", "0", "");
     g.IniciarGadget(&g);

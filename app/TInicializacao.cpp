@@ -7,6 +7,7 @@
 #include "config/RegistroErros.h"
 #include "config/TConfig.h"
 #include "db/TConexao.h"
+#include "dialogs/UConexao.h"
 
 #include <exception>
 #include <QFileInfo>
@@ -17,8 +18,16 @@
 namespace {
 TCapturaMensagem g_captura;
 
+QString TextoErroParaUsuario(const std::exception& e, const QString& banco) {
+    return QStringLiteral("Falha ao conectar a \"%1\": %2").arg(banco, QString::fromUtf8(e.what()));
+}
+
 QString TextoDoErro(const std::exception* e) {
     return e ? QString::fromUtf8(e->what()) : QStringLiteral("Erro desconhecido.");
+}
+
+TDadosConexao DadosConexao(const TConfig& cfg) {
+    return {cfg.LocRem(), cfg.Protocolo(), cfg.Servidor(), cfg.CaminhoBanco(), cfg.Usuario(), cfg.Senha()};
 }
 
 // The database keys the start-up needs that are empty (their names only).
@@ -67,49 +76,76 @@ TInicializacao::TInicializacao(QWidget* form, const QString& secao, const QStrin
 TInicializacao::~TInicializacao() = default;
 
 void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
+    // A missing file, incomplete database settings or a failed connection:
+    // the message, then the connection window (with a window) until the
+    // database connects or the user gives up.
     if (!QFileInfo::exists(CaminhoArqIni())) {
-        MostrarMensagem(TTipoMensagem::Aviso, MSG_INI_AUSENTE,
-                        QStringLiteral("arquivo \"%1\" não encontrado").arg(CaminhoArqIni()));
-        SolicitarFim();
-        return;
+        if (!PedirConexao(TTipoMensagem::Aviso, MSG_INI_AUSENTE,
+                          QStringLiteral("arquivo \"%1\" não encontrado").arg(CaminhoArqIni()), {})) {
+            SolicitarFim();
+            return;
+        }
     }
     FConfiguracao = std::make_unique<TConfig>(secao);
-    FConfiguracao->CarregarIni();
+    for (;;) {
+        FConfiguracao->CarregarIni();
+        const TConfig& cfg = *FConfiguracao;
+        if (const QStringList vazias = ChavesVazias(cfg); !vazias.isEmpty()) {
+            // Nothing could close an invisible window with no gadget on it:
+            // without a database, the program ends.
+            if (!PedirConexao(TTipoMensagem::Aviso, MSG_BANCO_INCOMPLETO,
+                              QStringLiteral("arquivo \"%1\": sem valor em %2")
+                                  .arg(CaminhoArqIni(), vazias.join(QStringLiteral(", "))),
+                              DadosConexao(cfg))) {
+                SolicitarFim();
+                return;
+            }
+            continue;
+        }
 
-    const TConfig& cfg = *FConfiguracao;
-    if (const QStringList vazias = ChavesVazias(cfg); !vazias.isEmpty()) {
-        // Nothing could close an invisible window with no gadget on it: end.
-        MostrarMensagem(TTipoMensagem::Aviso, MSG_BANCO_INCOMPLETO,
-                        QStringLiteral("arquivo \"%1\": sem valor em %2")
-                            .arg(CaminhoArqIni(), vazias.join(QStringLiteral(", "))));
-        SolicitarFim();
-        return;
-    }
-
-    bool conectou = false;
-    QString causa;
-    try {
-        FConexao = std::make_unique<TConexao>();
-        FConexao->setConfiguracao(cfg.LocRem(), cfg.Protocolo(), cfg.Servidor(), cfg.CaminhoBanco(),
-                                  cfg.Usuario(), cfg.Senha());
-        FConexao->conectarBanco();
-        FConexao->LiberarArquivo();  // an embedded attachment waits for the first reading
-        conectou = true;
-    } catch (const std::exception& e) {
-        causa = FConexao->DescreverErro(e);
-    } catch (...) {
-        causa = FConexao->DescreverErro(std::runtime_error("Erro desconhecido."));
-    }
-    if (!conectou) {
-        MostrarMensagem(TTipoMensagem::Simples, MSG_SEM_CONEXAO, causa);
-        SolicitarFim();
-        return;
+        QString causa, motivo;
+        try {
+            FConexao = std::make_unique<TConexao>();
+            FConexao->setConfiguracao(cfg.LocRem(), cfg.Protocolo(), cfg.Servidor(), cfg.CaminhoBanco(),
+                                      cfg.Usuario(), cfg.Senha());
+            FConexao->conectarBanco();
+            FConexao->LiberarArquivo();  // an embedded attachment waits for the first reading
+            break;
+        } catch (const std::exception& e) {
+            causa = FConexao->DescreverErro(e);
+            motivo = TextoErroParaUsuario(e, FConexao->NomeBanco());
+        } catch (...) {
+            causa = FConexao->DescreverErro(std::runtime_error("Erro desconhecido."));
+        }
+        // The connection object stays, not connected, when the user gives up.
+        if (!PedirConexao(TTipoMensagem::Simples, MSG_SEM_CONEXAO, causa, DadosConexao(cfg), motivo)) {
+            SolicitarFim();
+            return;
+        }
     }
 
     FConfiguracao->InstanciaVariaveis(codigo);
     // A run without a window (report, snapshot) writes nothing.
     if (ServicosDesktop().GravaEstado()) FConfiguracao->SalvarIni();
     FIniciandoGadget = true;
+}
+
+bool TInicializacao::PedirConexao(TTipoMensagem tipo, const QString& mensagem, const QString& causa,
+                                  const TDadosConexao& dados, const QString& motivo) {
+    // A run without a window shows the message and ends, as it always did.
+    if (!ServicosDesktop().GravaEstado()) {
+        MostrarMensagem(tipo, mensagem, causa);
+        return false;
+    }
+    // The message heads the window, unchanged; the reason a connection
+    // failed follows in the user's words.
+    RegistrarErro(mensagem, causa);
+    if (g_captura) g_captura(tipo, mensagem);
+    if (g_captura && !JanelaConexaoSubstituida()) return false;
+    QString texto = mensagem;
+    if (!motivo.isEmpty()) texto += QStringLiteral("\n\n") + motivo;
+    texto += QStringLiteral("\n\nInforme abaixo o banco de dados da loja e clique em \"Salvar\".");
+    return AbreConexao(texto, dados);
 }
 
 void TInicializacao::SolicitarFim() {

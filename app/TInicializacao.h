@@ -11,6 +11,8 @@
 class QWidget;
 class TConfig;
 class TConexao;
+struct TDadosConexao;
+enum class TTipoMensagem;
 
 class TInicializacao : public TContextoInicio {
 public:
@@ -35,6 +37,11 @@ public:
 
 private:
     void Iniciar(const QString& secao, const QString& codigo);
+    // Shows why the database cannot be used and, in a run with a window,
+    // opens the connection window; true when the user saved a new database
+    // section (the start-up then reads the file again and retries).
+    bool PedirConexao(TTipoMensagem tipo, const QString& mensagem, const QString& causa,
+                      const TDadosConexao& dados, const QString& motivo = QString());
     void SolicitarFim();
 
     bool FIniciandoGadget = false;

@@ -5,10 +5,14 @@
 #include "config/ConfigPath.h"
 #include "config/TConfig.h"
 #include "db/TConexao.h"
+#include "dialogs/UConexao.h"
 #include "support/LinhasRegistro.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
@@ -221,6 +225,99 @@ TEST_F(InicializacaoTest, AFileThatCannotBeSavedEndsTheStartWithItsError) {
     EXPECT_FALSE(mensagens[0].second.isEmpty());
     EXPECT_FALSE(inic->IniciandoGadget());
     EXPECT_TRUE(inic->FimSolicitado());
+}
+
+}  // namespace
+
+// The connection window in the start-up (replaced by a hook that answers as
+// the user would, through the window's own fields and writer): each way the
+// database cannot be used opens it with its message first; what the user
+// saves is read again and connected, until it connects or the user gives up.
+namespace {
+
+struct PassoJanela {
+    QString caminhoDigitado;  // empty: the user gives up (Cancelar)
+};
+
+class InicializacaoComJanela : public InicializacaoTest {
+protected:
+    QStringList mensagensJanela;
+    QList<PassoJanela> passos;
+
+    void SetUp() override {
+        InicializacaoTest::SetUp();
+        DefinirJanelaConexao([this](const QString& mensagem, const TDadosConexao& dados) {
+            mensagensJanela << mensagem;
+            if (passos.isEmpty() || passos.front().caminhoDigitado.isEmpty()) return false;
+            TFrmConexao janela(mensagem, dados);
+            janela.rdbLocal->setChecked(true);
+            janela.edtCaminho->setText(passos.takeFirst().caminhoDigitado);
+            janela.edtUsuario->setText("SYSDBA");
+            janela.edtSenha->setText("masterkey");
+            janela.Gravar();
+            return true;
+        });
+    }
+    void TearDown() override {
+        DefinirJanelaConexao({});
+        InicializacaoTest::TearDown();
+    }
+};
+
+TEST_F(InicializacaoComJanela, CadaFalhaAbreAJanelaComSuaMensagemEOQueOUsuarioSalvaConecta) {
+    const QString banco = ambiente::BancoVazio(pasta);
+    ASSERT_FALSE(banco.isEmpty());
+    const QString errado = pasta + "/nao-existe/loja.fdb";
+    struct Caso {
+        const char* nome;
+        QByteArray ini;  // empty: no file
+        QStringList cabecalhos;  // how each opening of the window begins
+    };
+    const QString ausente = QString::fromUtf8("Ravided não configuradas!\n");
+    const QString incompleto = QString::fromUtf8("Configurações do banco de dados não informadas corretamente!\n");
+    const QString semConexao = QString::fromUtf8("Não foi possível conectar ao banco de dados!\n\n");
+    const Caso casos[] = {
+        {"no file", {}, {ausente}},
+        {"no database section", "; da loja\r\n[Outra]\r\nChave=1\r\n", {incompleto}},
+        {"wrong path, then the right one", ambiente::IniLocal(errado), {semConexao}},
+        {"no file, then a wrong path", {}, {ausente, semConexao}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(ini);
+        if (!c.ini.isEmpty()) ambiente::Gravar(ini, c.ini);
+        mensagensJanela.clear();
+        passos.clear();
+        if (c.cabecalhos.size() == 2) passos << PassoJanela{errado};
+        passos << PassoJanela{banco};
+
+        auto inic = Iniciar();
+        ASSERT_EQ(mensagensJanela.size(), c.cabecalhos.size()) << mensagensJanela.join(" | ").toStdString();
+        for (int i = 0; i < c.cabecalhos.size(); ++i)
+            EXPECT_TRUE(mensagensJanela[i].startsWith(c.cabecalhos[i])) << mensagensJanela[i].toStdString();
+        // A failed connection names the database the user typed.
+        for (const QString& m : mensagensJanela)
+            if (m.startsWith(semConexao)) EXPECT_TRUE(m.contains(errado)) << m.toStdString();
+        ASSERT_NE(inic->getConexao(), nullptr);
+        EXPECT_TRUE(inic->IniciandoGadget());
+        EXPECT_FALSE(inic->FimSolicitado());
+        const QByteArray depois = ambiente::Ler(ini);
+        EXPECT_EQ(Secao(depois, "Configuracoes").value("CaminhoBanco"), banco);
+        EXPECT_EQ(Secao(depois, "GadGetABCVendedores").value("IniWindows"), "1");
+        if (c.ini.startsWith("; da loja")) {
+            EXPECT_TRUE(depois.startsWith(c.ini)) << depois.toStdString();
+        }
+    }
+}
+
+TEST_F(InicializacaoComJanela, CancelarTerminaComoAntesENadaEGravado) {
+    const QByteArray bytes = ambiente::IniLocal(pasta + "/nao-existe/loja.fdb");
+    ambiente::Gravar(ini, bytes);
+    auto inic = Iniciar();
+    ASSERT_EQ(mensagensJanela.size(), 1);
+    EXPECT_TRUE(inic->FimSolicitado());
+    EXPECT_FALSE(inic->IniciandoGadget());
+    EXPECT_EQ(ambiente::Ler(ini), bytes);
 }
 
 }  // namespace

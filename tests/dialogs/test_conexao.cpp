@@ -1,0 +1,107 @@
+// The connection window's own logic: the password masked, what is missing
+// said before anything is tried, the test's answer shown (a failure in the
+// user's words), the fields of a local file and of a server, and the file
+// written by the settings writer with every other byte kept.
+#include "config/ConfigPath.h"
+#include "dialogs/UConexao.h"
+#include "support/TestPaths.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(JanelaConexaoLogica, SenhaMascaradaECamposDeCadaTipoDeBanco) {
+    TFrmConexao janela("msg", {"R", "1", "srv", "/db/loja.fdb", "SYSDBA", "segredo"});
+    EXPECT_EQ(janela.edtSenha->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(janela.rdbServidor->isChecked());
+    EXPECT_TRUE(janela.edtServidor->isEnabled());
+    EXPECT_FALSE(janela.btnProcurar->isEnabled());
+    EXPECT_EQ(janela.Dados().Protocolo, "1");  // the file's protocol is kept
+    janela.rdbLocal->setChecked(true);
+    EXPECT_FALSE(janela.edtServidor->isEnabled());
+    EXPECT_TRUE(janela.btnProcurar->isEnabled());
+    EXPECT_EQ(janela.Dados().LocRem, "L");
+
+    // A server without a known protocol is reached by TCP/IP.
+    TFrmConexao nova("msg", {"", "", "", "", "", ""});
+    nova.rdbServidor->setChecked(true);
+    EXPECT_EQ(nova.Dados().Protocolo, "0");
+}
+
+TEST(JanelaConexaoLogica, TestarDizOQueFaltaOuPorQueFalhou) {
+    int testes = 0;
+    TFrmConexao janela("msg", {"L", "", "", "", "SYSDBA", ""},
+                       nullptr, [&](const TDadosConexao& d, QString* causa) {
+                           ++testes;
+                           *causa = "client text";
+                           return QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(d.CaminhoBanco);
+                       });
+    janela.btnTestarClick();
+    EXPECT_EQ(testes, 0);
+    EXPECT_TRUE(janela.lblResultado->text().contains("o caminho do banco")) << janela.lblResultado->text().toStdString();
+    EXPECT_TRUE(janela.lblResultado->text().contains("a senha"));
+
+    janela.edtCaminho->setText("/x/loja.fdb");
+    janela.edtSenha->setText("pw");
+    QSignalSpy concluido(&janela, &TFrmConexao::testeConcluido);
+    janela.btnTestarClick();
+    EXPECT_FALSE(janela.btnTestar->isEnabled());  // one test at a time
+    ASSERT_TRUE(concluido.wait(5000));
+    EXPECT_EQ(testes, 1);
+    EXPECT_EQ(janela.lblResultado->text(), QString::fromUtf8("O arquivo \"/x/loja.fdb\" não foi encontrado."));
+    EXPECT_TRUE(janela.btnTestar->isEnabled());
+}
+
+TEST(JanelaConexaoLogica, SalvarGravaASecaoDoBancoComOResto) {
+    const QString pasta = testpaths::freshDir("janela-conexao");
+    const QString ini = pasta + "/sub/ConfigGadGet.Ini";  // the folder does not exist yet
+    DefinirCaminhoArqIni(ini);
+    TFrmConexao janela("msg", {"L", "", "", "", "", ""});
+    janela.edtCaminho->setText("/srv/loja.fdb");
+    janela.edtUsuario->setText("SYSDBA");
+    janela.edtSenha->setText("masterkey");
+    janela.btnSalvarClick();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    const QByteArray primeira = Ler(ini);
+    EXPECT_TRUE(primeira.contains("[Configuracoes]")) << primeira.toStdString();
+    EXPECT_TRUE(primeira.contains("CaminhoBanco=/srv/loja.fdb")) << primeira.toStdString();
+
+    // Saved again over a file with other content: only the section's keys change.
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("; comentário\r\n[Configuracoes]\r\nLocRem=L\r\nFilial=01\r\nCaminhoBanco=/antigo.fdb\r\n"
+                "[GadGetABCVendedores]\r\nPosX=10\r\n");
+    }
+    janela.Gravar();
+    const QByteArray depois = Ler(ini);
+    EXPECT_TRUE(depois.startsWith("; comentário\r\n[Configuracoes]\r\nLocRem=L\r\nFilial=01\r\n"
+                                  "CaminhoBanco=/srv/loja.fdb\r\n"))
+        << depois.toStdString();
+    EXPECT_TRUE(depois.contains("[GadGetABCVendedores]\r\nPosX=10\r\n"));
+    DefinirCaminhoArqIni({});
+}
+
+TEST(JanelaConexaoLogica, SalvarIncompletoNaoGravaNemFecha) {
+    const QString ini = testpaths::freshDir("janela-conexao-incompleta") + "/ConfigGadGet.Ini";
+    DefinirCaminhoArqIni(ini);
+    TFrmConexao janela("msg", {"R", "0", "", "/srv/loja.fdb", "SYSDBA", "pw"});
+    janela.btnSalvarClick();
+    EXPECT_FALSE(QFile::exists(ini));
+    EXPECT_TRUE(janela.lblResultado->text().contains("o servidor"));
+    DefinirCaminhoArqIni({});
+}
+
+}  // namespace

@@ -92,6 +92,8 @@ void TfrmABCVend::FormCreate(QObject*) {
     // Under a Wayland session, neither a compositor that places the window
     // itself nor one that forgets its shape gets the better of it.
     plataforma::AcomodaNoXWayland(this);
+    // The panel stays on the desktop when the user switches workspace.
+    plataforma::MostrarEmTodasAreasDeTrabalho(this);
 }
 
 void TfrmABCVend::FormDestroy(QObject*) {}

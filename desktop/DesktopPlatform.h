@@ -54,6 +54,12 @@ QString CaminhoExecutavel();
 // the native window is recreated or shown again. No-op off X11.
 void OcultarDaBarraTarefas(QWidget* janela);
 
+// Shows the top-level window of `janela` on every workspace (virtual
+// desktop) of the window manager: _NET_WM_DESKTOP 0xFFFFFFFF ("all
+// desktops") and _NET_WM_STATE_STICKY, now and whenever the native window is
+// recreated or shown again. No-op off X11.
+void MostrarEmTodasAreasDeTrabalho(QWidget* janela);
+
 // Gives the top-level window of `janela` (made native if it is not yet) the
 // caption `titulo` exactly, an empty one included: Qt would put the
 // application's name in place of an empty title. No-op off X11.

@@ -126,6 +126,44 @@ void AlterarEstados(QWidget* janela, bool adicionar, const char* estado1, const 
     xcb_flush(c);
 }
 
+// Puts a top-level window on every desktop (_NET_WM_DESKTOP 0xFFFFFFFF), as
+// AlterarEstados does its states: the property on a window not mapped yet
+// (the window manager reads it when it takes the window on), and the client
+// message EWMH prescribes for a managed one.
+void DefinirTodasAreas(QWidget* janela) {
+    xcb_connection_t* c = ConexaoX();
+    if (!c || !janela) return;
+    const xcb_window_t w = static_cast<xcb_window_t>(janela->internalWinId());
+    if (w == 0) return;  // no native window yet: applied when it is created
+    const xcb_atom_t netWmDesktop = Atomo(c, "_NET_WM_DESKTOP");
+    if (netWmDesktop == XCB_ATOM_NONE) return;
+    constexpr uint32_t TODAS = 0xFFFFFFFFu;
+
+    auto attrCookie = xcb_get_window_attributes(c, w);
+    xcb_get_window_attributes_reply_t* attr = xcb_get_window_attributes_reply(c, attrCookie, nullptr);
+    if (!attr) return;  // the window is gone
+    const bool mapeada = attr->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attr);
+    if (!mapeada) xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1, &TODAS);
+
+    xcb_query_tree_reply_t* arvore = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    if (arvore) {
+        xcb_client_message_event_t ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = netWmDesktop;
+        ev.data.data32[0] = TODAS;
+        ev.data.data32[1] = 1;  // source: a normal application
+        xcb_send_event(c, 0, arvore->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        free(arvore);
+    }
+    xcb_flush(c);
+}
+
 // Remembers the states a window must keep and sets them again when Qt
 // recreates its native window (changing window flags does) or shows it
 // again (the window manager drops _NET_WM_STATE when a window is withdrawn,
@@ -147,11 +185,16 @@ public:
 
     bool OcultarBarra = false;
     bool Acima = false;
+    bool TodasAreas = false;
 
     void Aplicar() {
         if (!FJanela) return;
         if (OcultarBarra)
             AlterarEstados(FJanela, true, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+        if (TodasAreas) {
+            DefinirTodasAreas(FJanela);
+            AlterarEstados(FJanela, true, "_NET_WM_STATE_STICKY", nullptr);
+        }
         AlterarEstados(FJanela, Acima, "_NET_WM_STATE_ABOVE", nullptr);
     }
 
@@ -397,6 +440,15 @@ void OcultarDaBarraTarefas(QWidget* janela) {
     EstadosMantidos* e = EstadosMantidos::De(topo);
     e->OcultarBarra = true;
     AlterarEstados(topo, true, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
+}
+
+void MostrarEmTodasAreasDeTrabalho(QWidget* janela) {
+    if (!janela) return;
+    QWidget* topo = janela->window();
+    EstadosMantidos* e = EstadosMantidos::De(topo);
+    e->TodasAreas = true;
+    DefinirTodasAreas(topo);
+    AlterarEstados(topo, true, "_NET_WM_STATE_STICKY", nullptr);
 }
 
 void DefineRegiaoEntrada(QWidget* janela, const QRegion& regiao) {

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <typeinfo>
 
 int ArredondaPar(double valor) {
     const double base = std::floor(valor);
@@ -200,24 +202,99 @@ void TGadget::PosicionaGadGet() {
     }
     if (x && y) {
         rtgGadget->move(*x, *y);
-        // A place saved on another screen, or with another scale, that is not
-        // wholly on this screen brings the gadget back inside it, and is
-        // saved so.
-        const QRect tela = QGuiApplication::primaryScreen()->geometry();
-        const QRect quadro = rtgGadget->geometry();
-        if (!tela.contains(quadro)) {
-            const int dentroX = std::max(tela.left(), std::min(quadro.x(), tela.right() + 1 - quadro.width()));
-            const int dentroY = std::max(tela.top(), std::min(quadro.y(), tela.bottom() + 1 - quadro.height()));
-            rtgGadget->move(dentroX, dentroY);
-            FConfig->setPosX(QString::number(dentroX));
-            FConfig->setPosY(QString::number(dentroY));
-            if (ServicosDesktop().GravaEstado()) FConfig->SalvarIni();
-        }
+        // A place saved on a screen that is not there now, or with another
+        // scale, brings the visible part back onto a screen. The file keeps
+        // the saved place: the next start puts the gadget back there when
+        // that screen is back.
+        TrazParaTela();
     } else {
         const QRect tela = QGuiApplication::primaryScreen()->geometry();
         rtgGadget->move(tela.width() - rtgGadget->width(), 20);
     }
     AtualizaFormaEntrada(frmPrincipal);
+}
+
+QPoint LugarNaTela(const QPoint& quadro, const QRect& visivel, const QList<TAreaTela>& telas) {
+    if (telas.isEmpty() || visivel.isEmpty()) return quadro;
+    const QRect v = visivel.translated(quadro);
+    QRegion todas;
+    for (const TAreaTela& t : telas) todas += t.Tela;
+    if (todas.intersected(v) == QRegion(v)) return quadro;
+
+    // The screen that holds most of it; without one, the nearest.
+    qsizetype escolhida = -1;
+    qint64 maiorArea = 0;
+    for (qsizetype i = 0; i < telas.size(); ++i) {
+        const QRect comum = telas[i].Tela.intersected(v);
+        const qint64 area = qint64(comum.width()) * comum.height();
+        if (area > maiorArea) {
+            maiorArea = area;
+            escolhida = i;
+        }
+    }
+    if (escolhida < 0) {
+        qint64 menorDistancia = 0;
+        for (qsizetype i = 0; i < telas.size(); ++i) {
+            const QRect& t = telas[i].Tela;
+            const qint64 dx = std::max({0, t.left() - v.right(), v.left() - t.right()});
+            const qint64 dy = std::max({0, t.top() - v.bottom(), v.top() - t.bottom()});
+            const qint64 distancia = dx * dx + dy * dy;
+            if (escolhida < 0 || distancia < menorDistancia) {
+                menorDistancia = distancia;
+                escolhida = i;
+            }
+        }
+    }
+    const TAreaTela& alvo = telas[escolhida];
+    const QRect u = alvo.Util.isEmpty() ? alvo.Tela : alvo.Util;
+    const int x = v.width() > u.width() ? u.right() + 1 - v.width()
+                                        : std::clamp(v.x(), u.left(), u.right() + 1 - v.width());
+    const int y = v.height() > u.height() ? u.top() : std::clamp(v.y(), u.top(), u.bottom() + 1 - v.height());
+    return quadro + QPoint(x - v.x(), y - v.y());
+}
+
+QRect TGadget::ParteVisivel() const {
+    QRect parte = rtgMenu->geometry();
+    for (TElemento* componente : rtgGadget->Componentes()) {
+        // The views, as for their opacity: plain rectangles other than the strip.
+        if (typeid(*componente) != typeid(TRetangulo)) continue;
+        if (componente->Nome() == QLatin1String("rtgMenu")) continue;
+        const auto* visao = static_cast<const TRetangulo*>(componente);
+        if (!visao->isHidden()) parte |= visao->geometry().intersected(rtgGadget->rect());
+    }
+    return parte;
+}
+
+QList<TAreaTela> TGadget::AreasTelas() const {
+    // The frame's coordinates are the host window's; a host that was given a
+    // size (the program's covers the primary screen) shows the gadget only
+    // within it. A host never sized (in the tests) leaves the screens whole.
+    QPoint origem(0, 0);
+    std::optional<QRect> hospedeira;
+    if (frmPrincipal && frmPrincipal->isWindow()) {
+        origem = frmPrincipal->geometry().topLeft();
+        if (frmPrincipal->testAttribute(Qt::WA_Resized) || frmPrincipal->isVisible())
+            hospedeira = QRect(QPoint(0, 0), frmPrincipal->size());
+    }
+    QList<TAreaTela> areas;
+    for (const QScreen* tela : QGuiApplication::screens()) {
+        TAreaTela area{tela->geometry().translated(-origem), tela->availableGeometry().translated(-origem)};
+        if (hospedeira) {
+            area.Tela &= *hospedeira;
+            area.Util &= *hospedeira;
+        }
+        if (!area.Tela.isEmpty()) areas << area;
+    }
+    return areas;
+}
+
+bool TGadget::TrazParaTela() {
+    if (!rtgGadget) return false;
+    const QPoint lugar = LugarNaTela(rtgGadget->pos(), ParteVisivel(), AreasTelas());
+    if (lugar == rtgGadget->pos()) return false;
+    rtgGadget->move(lugar);
+    AtualizaFormaEntrada(frmPrincipal);
+    return true;
 }
 
 void TGadget::VerificaPosForm(QWidget* Form, TRetangulo* rtgComp) {
@@ -369,6 +446,10 @@ void TGadget::RMoverMouseUp(QObject*, Qt::MouseButton, TShiftState, float, float
     Capturar = false;
     tmrMover->stop();
     LigaTmrPrincipal();
+    // A drag that left the visible view or the strip off the screen (where
+    // the strip, and with it the close and move buttons, could not be
+    // reached) ends with them back on it; the place saved is where it ends.
+    TrazParaTela();
     if (FConfig) {
         FConfig->setPosX(QString::number(rtgGadget->x()));
         FConfig->setPosY(QString::number(rtgGadget->y()));

@@ -5,9 +5,11 @@
 #include "config/Numeros.h"
 #include "gadgets/Elementos.h"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -38,6 +40,28 @@ struct TFonteCursor {
     std::function<QPoint()> Posicao;
     std::function<Qt::MouseButtons()> Botoes;
 };
+
+// A screen as the placement of the gadget sees it, in the host window's
+// coordinates: its whole area, and the part of it windows may use (without
+// the desktop's panels and docks).
+struct TAreaTela {
+    QRect Tela;
+    QRect Util;
+};
+
+// Where the frame at `quadro` goes so that the user sees and reaches
+// `visivel`, the part of the frame that shows (the visible view and the
+// strip, in frame coordinates):
+// - when `visivel` lies wholly on the screens (on one of them, or across
+//   screens that meet), the frame stays exactly where it is, even where a
+//   panel of the desktop covers part of it or the frame's transparent part
+//   lies off the screen;
+// - otherwise the frame moves the least needed to bring `visivel` inside the
+//   usable area of the screen that holds most of it (the nearest screen when
+//   none holds any). Wider than that area, its right edge (the strip) stays
+//   inside; taller, its top edge.
+// Without any screen the frame stays where it is.
+QPoint LugarNaTela(const QPoint& quadro, const QRect& visivel, const QList<TAreaTela>& telas);
 
 class TGadget : public QObject {
     Q_OBJECT
@@ -79,7 +103,18 @@ public:
     // primary screen when none is saved. A saved place the program cannot
     // use (a coordinate that is not a whole number, or one no screen could
     // have) gives the default place too, and is left as it is in the file.
+    // A saved place where the visible view or the strip would not be on a
+    // screen brings them onto it (TrazParaTela); the file keeps the saved
+    // place, which the next start uses again if it is on a screen then.
     void PosicionaGadGet();
+    // The part of the frame the user sees and reaches, in frame coordinates:
+    // the views shown, within the frame, and the strip (which shows when the
+    // pointer comes over the gadget, so it must be reachable).
+    QRect ParteVisivel() const;
+    // Moves the frame the least needed so that ParteVisivel is on a screen
+    // the host window covers (LugarNaTela); a frame whose visible part is on
+    // a screen stays exactly where it is. Returns whether the frame moved.
+    bool TrazParaTela();
     // Puts the dialog `Form` over the view `rtgComp`, then keeps a window on
     // the primary screen.
     void VerificaPosForm(QWidget* Form, TRetangulo* rtgComp);
@@ -137,6 +172,9 @@ protected:
     // Sets the opacity of the views: the rectangles owned by the frame other
     // than the strip.
     void DefineOpacidadeVisoes(double opacidade);
+    // The screens, in the host window's coordinates, each cut to the host
+    // window once it has a size of its own (the gadget shows nowhere else).
+    QList<TAreaTela> AreasTelas() const;
 
 private:
     QPoint PosicaoCursor() const;

@@ -2,6 +2,7 @@
 
 #include "config/TConfig.h"
 #include "config/ValorInvalido.h"
+#include "desktop/FormaEntrada.h"
 #include "desktop/ServicosDesktop.h"
 #include "desktop/UFuncoesVariaveis.h"
 
@@ -26,12 +27,27 @@ void TGadgetResDet::RMaximizarClick(QObject* Sender) {
     TGadget::RMaximizarClick(Sender);
     rtgResumo->hide();
     rtgDetalhe->show();
+    const QPoint antes = rtgGadget->pos();
+    if (TrazParaTela()) {
+        FLugarAntesExpandir = antes;
+        FLugarExpandido = rtgGadget->pos();
+    } else {
+        FLugarAntesExpandir.reset();
+    }
 }
 
 void TGadgetResDet::RMinimizarClick(QObject* Sender) {
     TGadget::RMinimizarClick(Sender);
     rtgResumo->show();
     rtgDetalhe->hide();
+    // Back where the user left the summary view, when the frame is still
+    // where the expand put it; then (the screens may have changed) on a screen.
+    if (FLugarAntesExpandir && rtgGadget->pos() == FLugarExpandido) {
+        rtgGadget->move(*FLugarAntesExpandir);
+        AtualizaFormaEntrada(frmPrincipal);
+    }
+    FLugarAntesExpandir.reset();
+    TrazParaTela();
 }
 
 void TGadgetResDet::IniciarGadget(QObject* Sender) { IniciarGadgetComum(Sender); }

@@ -4,11 +4,18 @@
 // that every such gadget shares; and the label factory its layouts use.
 #include "gadgets/TGadget.h"
 
+#include <QPoint>
+#include <optional>
+
 class TGadgetResDet : public TGadget {
     Q_OBJECT
 public:
     explicit TGadgetResDet(QWidget* AOwner);
 
+    // Expanding near an edge of the screen moves the frame the least needed
+    // to show the whole detail view and the strip; collapsing puts it back
+    // where it was before, unless it was dragged meanwhile. Neither saves
+    // the place: a start shows the summary view at the place the user left.
     void RMaximizarClick(QObject* Sender) override;
     void RMinimizarClick(QObject* Sender) override;
     // The shared start steps (IniciarGadgetComum). A concrete gadget runs
@@ -40,4 +47,9 @@ protected:
     // taskbar button hidden once the start-up phase is over. A setting that
     // is not a whole number raises, and the steps after it do not run.
     void IniciarGadgetComum(QObject* Sender);
+
+private:
+    // Where the frame was before an expand moved it, and where it put it.
+    std::optional<QPoint> FLugarAntesExpandir;
+    QPoint FLugarExpandido;
 };

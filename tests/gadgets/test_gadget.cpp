@@ -395,14 +395,49 @@ TEST(GadgetArraste, FrameFollowsThePointerAndReleaseSaves) {
     EXPECT_EQ(amb.frm->mask(), RegiaoDesenhada(amb.frm.get()));
     EXPECT_TRUE(amb.frm->mask().contains(QRect(364, -40, 198, 145)));
 
+    // Released with the top of the summary view and of the strip off the
+    // screen: they come back onto it, and that place is saved.
     amb.cursor.botoes = Qt::NoButton;
     QTest::mouseRelease(g.rtgResumo, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_FALSE(g.Capturar);
     EXPECT_FALSE(g.tmrMover->isActive());
     EXPECT_TRUE(g.tmrPrincipal->isActive());
+    EXPECT_EQ(g.rtgGadget->pos(), QPoint(0, 0));
     EXPECT_EQ(LidoDoIni(amb, "PosX"), "0");
-    EXPECT_EQ(LidoDoIni(amb, "PosY"), "-40");
-    EXPECT_EQ(amb.config->PosY(), "-40");
+    EXPECT_EQ(LidoDoIni(amb, "PosY"), "0");
+    EXPECT_EQ(amb.config->PosY(), "0");
+    EXPECT_EQ(amb.frm->mask(), RegiaoDesenhada(amb.frm.get()));
+}
+
+TEST(GadgetArraste, ReleasedMostlyPastAnEdgeTheStripComesBack) {
+    const QRect tela = TelaPrimaria();
+    const struct {
+        const char* nome;
+        QPoint deslocamento, esperado;
+    } casos[] = {
+        {"past the right edge", QPoint(500, 0), QPoint(tela.width() - 597, 100)},
+        {"to the left edge, summary on screen", QPoint(-400, 0), QPoint(-300, 100)},
+        {"past the left edge", QPoint(-600, 0), QPoint(-364, 100)},
+        {"past the bottom", QPoint(0, tela.height()), QPoint(100, tela.height() - 145)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        AmbienteGadget amb;
+        TGadgetTeste& g = *amb.gadget;
+        g.rtgGadget->move(100, 100);
+        amb.cursor.posicao = QPoint(700, 120);
+        amb.cursor.botoes = Qt::LeftButton;
+        QTest::mousePress(g.rtgMover, Qt::LeftButton, {}, QPoint(5, 5));
+        amb.cursor.posicao += c.deslocamento;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return g.rtgGadget->pos() == QPoint(100, 100) + c.deslocamento; }, 2000));
+        amb.cursor.botoes = Qt::NoButton;
+        QTest::mouseRelease(g.rtgMover, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(g.rtgGadget->pos(), c.esperado);
+        EXPECT_EQ(LidoDoIni(amb, "PosX"), QString::number(c.esperado.x()));
+        EXPECT_EQ(LidoDoIni(amb, "PosY"), QString::number(c.esperado.y()));
+        EXPECT_TRUE(tela.contains(g.rtgMenu->geometry().translated(g.rtgGadget->pos())));
+    }
 }
 
 TEST(GadgetArraste, MoveButtonDragsToo) {
@@ -462,34 +497,142 @@ TEST(GadgetArraste, RightButtonSavesWithoutDragging) {
 
 // --- placement --------------------------------------------------------------------
 
-TEST(GadgetPosicao, SavedOrDefaultPlace) {
+// The frame of the test gadget is 602 x 222: the detail view 569 x 212 at
+// (0, 0), the summary view 198 x 145 at (364, 0), the strip 23 x 110 at
+// (574, 0). What shows in the summary view is (364, 0, 233, 145): the view
+// and the strip at its right.
+TEST(GadgetPosicao, SavedPlaceIsKeptWhileTheVisibleViewIsOnTheScreen) {
     const QRect tela = TelaPrimaria();
-    const int L = 602, A = 222;  // the frame: the detail view and the strip
-    // A saved place not wholly on the screen comes back inside it and is saved so.
+    const int W = tela.width(), H = tela.height();
+    const int L = 602;
     const struct {
-        const char* x;
-        const char* y;
+        const char* nome;
+        QString x, y;
         QPoint esperado;
-        bool salvo;
-    } casos[] = {{"", "", QPoint(tela.width() - L, 20), false},
-                 {"5", "", QPoint(tela.width() - L, 20), false},
-                 {"40", "12", QPoint(40, 12), false},
-                 {"-35", "12", QPoint(0, 12), true},
-                 {"40", "-3", QPoint(40, 0), true},
-                 {"3000", "2000", QPoint(tela.width() - L, tela.height() - A), true}};
+    } casos[] = {
+        {"no place saved", "", "", QPoint(W - L, 20)},
+        {"half a place saved", "5", "", QPoint(W - L, 20)},
+        {"inside", "40", "12", QPoint(40, 12)},
+        // The frame's transparent left part is off the screen; what shows is not.
+        {"left edge, summary on screen", "-340", "12", QPoint(-340, 12)},
+        {"summary touching the left edge", "-364", "12", QPoint(-364, 12)},
+        {"summary one pixel off the left", "-365", "12", QPoint(-364, 12)},
+        {"frame's bottom off, summary on", "40", QString::number(H - 145), QPoint(40, H - 145)},
+        {"summary one pixel off the bottom", "40", QString::number(H - 144), QPoint(40, H - 145)},
+        {"strip touching the right edge", QString::number(W - 597), "12", QPoint(W - 597, 12)},
+        {"mostly past the right edge", QString::number(W - 100), "12", QPoint(W - 597, 12)},
+        {"above the top", "40", "-3", QPoint(40, 0)},
+        {"wholly off to the left", "-3000", "100", QPoint(-364, 100)},
+        {"wholly off to the right", "3000", "100", QPoint(W - 597, 100)},
+        {"wholly off the top", "100", "-1000", QPoint(100, 0)},
+        {"wholly off the bottom right", "3000", "2000", QPoint(W - 597, H - 145)},
+    };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.x) + "," + c.y);
+        SCOPED_TRACE(c.nome);
         AmbienteGadget amb;
-        ASSERT_EQ(amb.gadget->rtgGadget->size(), QSize(L, A));
+        ASSERT_EQ(amb.gadget->rtgGadget->size(), QSize(L, 222));
         amb.config->setPosX(c.x);
         amb.config->setPosY(c.y);
         amb.gadget->PosicionaGadGet();
         EXPECT_EQ(amb.gadget->rtgGadget->pos(), c.esperado);
-        if (c.salvo) {
-            EXPECT_EQ(LidoDoIni(amb, "PosX"), QString::number(c.esperado.x()));
-            EXPECT_EQ(LidoDoIni(amb, "PosY"), QString::number(c.esperado.y()));
-        }
+        // The summary view and the strip are on the screen.
+        const QRect resumo = amb.gadget->rtgResumo->geometry().translated(c.esperado);
+        const QRect faixa = amb.gadget->rtgMenu->geometry().translated(c.esperado);
+        EXPECT_TRUE(tela.contains(resumo)) << resumo.x() << "," << resumo.y();
+        EXPECT_TRUE(tela.contains(faixa)) << faixa.x() << "," << faixa.y();
+        // The file keeps the place saved, for a start where it is on a screen.
+        EXPECT_EQ(amb.config->PosX(), c.x);
+        EXPECT_EQ(amb.config->PosY(), c.y);
+        EXPECT_TRUE(LidoDoIni(amb, "PosX").isEmpty());
     }
+}
+
+// The rule itself, on two screens side by side: A 1920 x 1080 with a panel
+// along its bottom (usable height 1040), B 1280 x 1024 to its right. What
+// shows is the summary view and the strip: (364, 0, 233, 145) in the frame.
+TEST(GadgetPosicao, VisiblePartComesOntoTheScreenThatHoldsMostOfIt) {
+    const QList<TAreaTela> duas = {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)},
+                                   {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024)}};
+    const QRect visivel(364, 0, 233, 145);
+    const auto quadro = [](int xVisivel, int yVisivel) { return QPoint(xVisivel - 364, yVisivel); };
+    const struct {
+        const char* nome;
+        QList<TAreaTela> telas;
+        QPoint antes, depois;
+    } casos[] = {
+        {"on A", duas, quadro(100, 100), quadro(100, 100)},
+        {"on B", duas, quadro(2500, 500), quadro(2500, 500)},
+        {"across A and B", duas, quadro(1850, 300), quadro(1850, 300)},
+        {"under A's panel, still on A", duas, quadro(100, 1080 - 145), quadro(100, 1080 - 145)},
+        {"past A's bottom", duas, quadro(100, 1000), quadro(100, 1040 - 145)},
+        {"past B's bottom", duas, quadro(2500, 950), quadro(2500, 1024 - 145)},
+        {"in the corner below B that no screen covers", duas, quadro(2500, 1030), quadro(2500, 1024 - 145)},
+        {"mostly on B, partly below A", duas, quadro(1900, 1000), quadro(1920, 1024 - 145)},
+        {"far right of both", duas, quadro(9000, 10), quadro(3200 - 233, 10)},
+        {"far left of both", duas, quadro(-9000, 10), quadro(0, 10)},
+        {"a screen narrower than what shows: the strip's edge inside",
+         {{QRect(0, 0, 200, 600), QRect(0, 0, 200, 600)}}, quadro(50, 10), quadro(200 - 233, 10)},
+        {"no screen", {}, quadro(-9000, 10), quadro(-9000, 10)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(LugarNaTela(c.antes, visivel, c.telas), c.depois);
+    }
+}
+
+// Expanding near an edge shows the whole detail view and the strip;
+// collapsing puts the summary view back where the user left it. Nothing is saved.
+TEST(GadgetPosicao, ExpandingNearAnEdgeKeepsTheDetailViewOnTheScreen) {
+    const QRect tela = TelaPrimaria();
+    const int W = tela.width(), H = tela.height();
+    const struct {
+        const char* nome;
+        QPoint lugar, expandido;
+    } casos[] = {
+        {"left edge", QPoint(-340, 12), QPoint(0, 12)},
+        {"bottom edge", QPoint(40, H - 145), QPoint(40, H - 212)},
+        {"bottom left corner", QPoint(-300, H - 150), QPoint(0, H - 212)},
+        {"right edge: the detail view is already on the screen", QPoint(W - 597, 12), QPoint(W - 597, 12)},
+        {"inside", QPoint(40, 12), QPoint(40, 12)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        AmbienteGadget amb;
+        TGadgetTeste& g = *amb.gadget;
+        amb.config->setPosX(QString::number(c.lugar.x()));
+        amb.config->setPosY(QString::number(c.lugar.y()));
+        g.PosicionaGadGet();
+        ASSERT_EQ(g.rtgGadget->pos(), c.lugar);
+
+        g.RMaximizarClick(g.rtgMax);
+        ASSERT_TRUE(g.rtgDetalhe->isVisibleTo(g.rtgGadget));
+        EXPECT_EQ(g.rtgGadget->pos(), c.expandido);
+        EXPECT_TRUE(tela.contains(g.rtgDetalhe->geometry().translated(g.rtgGadget->pos())));
+        EXPECT_TRUE(tela.contains(g.rtgMenu->geometry().translated(g.rtgGadget->pos())));
+
+        g.RMinimizarClick(g.rtgMin);
+        EXPECT_EQ(g.rtgGadget->pos(), c.lugar);
+        EXPECT_TRUE(LidoDoIni(amb, "PosX").isEmpty());
+    }
+
+    // Dragged while expanded: collapsing leaves the frame where it was dragged.
+    AmbienteGadget amb;
+    TGadgetTeste& g = *amb.gadget;
+    amb.config->setPosX("-340");
+    amb.config->setPosY("12");
+    g.PosicionaGadGet();
+    g.RMaximizarClick(g.rtgMax);
+    ASSERT_EQ(g.rtgGadget->pos(), QPoint(0, 12));
+    amb.cursor.posicao = QPoint(100, 100);
+    amb.cursor.botoes = Qt::LeftButton;
+    QTest::mousePress(g.rtgDetalhe, Qt::LeftButton, {}, QPoint(20, 20));
+    amb.cursor.posicao = QPoint(150, 130);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.rtgGadget->pos() == QPoint(50, 42); }, 2000));
+    amb.cursor.botoes = Qt::NoButton;
+    QTest::mouseRelease(g.rtgDetalhe, Qt::LeftButton, {}, QPoint(20, 20));
+    g.RMinimizarClick(g.rtgMin);
+    EXPECT_EQ(g.rtgGadget->pos(), QPoint(50, 42));
+    EXPECT_EQ(LidoDoIni(amb, "PosX"), "50");
 }
 
 // A saved place the program cannot use gives the default place, without an

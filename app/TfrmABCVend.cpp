@@ -1,5 +1,6 @@
 #include "app/TfrmABCVend.h"
 
+#include "app/BandejaGadget.h"
 #include "app/TInicializacao.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/FormaEntrada.h"
@@ -110,6 +111,8 @@ void TfrmABCVend::FormActivate(QObject*) {
     Gadget->setEstilos(StyleBook1, StyleBook2);
     // Its configure and about buttons open the two dialogs.
     LigaDialogos(*Gadget);
+    // The tray icon's menu and click act on it.
+    LigaBandeja(*Gadget);
     Gadget->setInicializacao(FInic.get());
     Gadget->setConfig(FInic->Configuracao());
     Gadget->setConexao(FInic->Conexao());

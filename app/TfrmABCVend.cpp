@@ -60,6 +60,9 @@ TfrmABCVend::TfrmABCVend(QWidget* parent)
     setAutoFillBackground(false);
     // Only what the gadget draws shows and takes the pointer.
     MantemFormaEntrada(this);
+    // The panel is seldom the active window (the user works in others): its
+    // tooltips (the strip's buttons, when the figures were read) show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     StyleBook2 = new TStyleBook(QStringLiteral("StyleBook2"), QString::fromUtf8(ESTILO_CLARO), this);
     StyleBook1 = new TStyleBook(QStringLiteral("StyleBook1"), QString::fromUtf8(ESTILO_ESCURO), this);

@@ -305,6 +305,19 @@ TEST_F(Bandeja, MenuEClique) {
             << qPrintable(d.janela) << " did not close on Esc";
     }
 
+    // The strip's buttons show a tooltip when the pointer rests on them.
+    const auto dica = [&] {
+        for (const Janela& j : JanelasDoPrograma())
+            if (j.geometria.height() < 40 && j.geometria.width() > 30 && j.geometria.width() < 300) return true;
+        return false;
+    };
+    EXPECT_FALSE(dica());
+    Move(resumo.center());
+    Move(QPoint(X_DE_VOLTA + 574, y + 11));  // the close button
+    EXPECT_TRUE(QTest::qWaitFor(dica, 5000)) << "no tooltip on the close button";
+    Move(QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dica(); }, 5000));
+
     // "Sair" ends the program as the close button does.
     Escolhe({"Up"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return programa.state() == QProcess::NotRunning; }, 10000))

@@ -42,7 +42,7 @@ protected:
                 break;
             }
         if (!escolhida) GTEST_SKIP() << "no system tray program (stalonetray, trayer) is installed";
-        for (const char* ferramenta : {"Xvfb", "openbox", "xdotool", "import", "isql-fb"})
+        for (const char* ferramenta : {"Xvfb", "openbox", "xdotool", "xmessage", "import", "isql-fb"})
             if (QStandardPaths::findExecutable(ferramenta).isEmpty()) GTEST_SKIP() << ferramenta << " is missing";
 
         // A display of its own: the pointer, the keyboard and the tray's

@@ -1,5 +1,6 @@
 #include "app/TfrmABCVend.h"
 
+#include "app/BandejaGadget.h"
 #include "app/TInicializacao.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/FormaEntrada.h"
@@ -59,6 +60,9 @@ TfrmABCVend::TfrmABCVend(QWidget* parent)
     setAutoFillBackground(false);
     // Only what the gadget draws shows and takes the pointer.
     MantemFormaEntrada(this);
+    // The panel is seldom the active window (the user works in others): its
+    // tooltips (the strip's buttons, when the figures were read) show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     StyleBook2 = new TStyleBook(QStringLiteral("StyleBook2"), QString::fromUtf8(ESTILO_CLARO), this);
     StyleBook1 = new TStyleBook(QStringLiteral("StyleBook1"), QString::fromUtf8(ESTILO_ESCURO), this);
@@ -112,6 +116,8 @@ void TfrmABCVend::FormActivate(QObject*) {
     Gadget->setEstilos(StyleBook1, StyleBook2);
     // Its configure and about buttons open the two dialogs.
     LigaDialogos(*Gadget);
+    // The tray icon's menu and click act on it.
+    LigaBandeja(*Gadget);
     Gadget->setInicializacao(FInic.get());
     Gadget->setConfig(FInic->Configuracao());
     Gadget->setConexao(FInic->Conexao());

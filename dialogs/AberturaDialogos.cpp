@@ -34,6 +34,8 @@ void AbreConfiguracao(TABCVendedores& gadget) {
     if (!FrmConfiguracao) FrmConfiguracao = new TFrmConfiguracao(&gadget);
     FrmConfiguracao->AdicionaGadget(&gadget);
     FrmConfiguracao->tbcConfig->setCurrentIndex(0);
+    // The keyboard starts at the first control of the dialog's order.
+    FrmConfiguracao->BtnCancelarConf->setFocus();
     gadget.VerificaPosForm(FrmConfiguracao, VisaoVisivel(gadget));
     gadget.VerificaMargens(FrmConfiguracao);
     SobreOGadget(FrmConfiguracao, gadget);

@@ -96,7 +96,8 @@ QPushButton* NovoBotao(QWidget* pai, const QString& nome, const QString& texto, 
     botao->setObjectName(nome);
     botao->setGeometry(lugar);
     botao->setFont(FontePadrao(10, true));
-    botao->setAutoDefault(false);
+    // Enter on the focused button runs it.
+    botao->setAutoDefault(true);
     botao->setCursor(Qt::PointingHandCursor);
     return botao;
 }
@@ -194,14 +195,20 @@ void TFrmConfiguracao::CriaControles() {
     lblOpacidade = NovoLabel(tbiConfigG, QStringLiteral("lblOpacidade"), QStringLiteral("Opacidade"),
                              QRect(12, 16, 120, 15), FontePadrao(TAMANHO_FONTE_PADRAO, true));
 
-    // Keyboard order: the two buttons, the tabs, then each tab's controls.
-    QWidget* ordem[] = {BtnCancelarConf, btnSalvarConf,    tbcConfig->tabBar(), ppbListar,    ppbPeriodo,
-                        ppbTpPreco,      ppbEmpresas,      ppbMostraPedidos,   ckbSempreVisivel, ppbOpacidade};
-    for (std::size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
-    for (QWidget* controle : ordem) {
+    // Keyboard order: the two buttons, the tabs, then each tab's controls;
+    // after the last control shown, Tab comes back to the buttons.
+    FOrdemTeclado = {BtnCancelarConf, btnSalvarConf, tbcConfig->tabBar(), ppbListar,        ppbPeriodo,
+                     ppbTpPreco,      ppbEmpresas,   ppbMostraPedidos,    ckbSempreVisivel, ppbOpacidade};
+    for (qsizetype i = 0; i + 1 < FOrdemTeclado.size(); ++i) setTabOrder(FOrdemTeclado[i], FOrdemTeclado[i + 1]);
+    for (QWidget* controle : FOrdemTeclado) {
         controle->setFocusPolicy(controle == tbcConfig->tabBar() ? Qt::TabFocus : Qt::StrongFocus);
         controle->installEventFilter(this);
     }
+
+    // Enter on a button runs that button; anywhere else it saves, as
+    // "Salvar" does. Esc cancels (the dialog's reject closes it, as
+    // "Cancelar" does).
+    btnSalvarConf->setDefault(true);
 
     StyleBook1 = AplicaEstiloDialogo(this, QStringLiteral(":/dialogs/estilos/configuracao.qss"));
 
@@ -224,6 +231,18 @@ bool TFrmConfiguracao::eventFilter(QObject* objeto, QEvent* evento) {
         controle->setGraphicsEffect(nullptr);
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+bool TFrmConfiguracao::focusNextPrevChild(bool next) {
+    QList<QWidget*> alcancaveis;
+    for (QWidget* controle : FOrdemTeclado)
+        if (controle->isVisibleTo(this) && controle->isEnabled()) alcancaveis << controle;
+    if (alcancaveis.isEmpty()) return QDialog::focusNextPrevChild(next);
+    const qsizetype n = alcancaveis.size();
+    const qsizetype atual = alcancaveis.indexOf(focusWidget());
+    const qsizetype proximo = atual < 0 ? (next ? 0 : n - 1) : (atual + (next ? 1 : n - 1)) % n;
+    alcancaveis[proximo]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void TFrmConfiguracao::AdicionaGadget(TABCVendedores* gadget) { ggtABCVend = gadget; }

@@ -5,6 +5,7 @@
 // restarts the gadget; "Cancelar" only closes. One instance per process,
 // created on first use, hidden when closed and shown again as it was left.
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -64,6 +65,9 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Tab and Shift+Tab go through FOrdemTeclado, skipping what is not shown
+    // (the other tab's controls), and from either end to the other.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CriaControles();
@@ -74,6 +78,9 @@ private:
     // Runs a reading of the branch list; its error carries, for the log, the
     // database tried and the client library's codes.
     void LeBanco(const std::function<void()>& leitura);
+
+    // Keyboard order: the two buttons, the tabs, then each tab's controls.
+    QList<QWidget*> FOrdemTeclado;
 };
 
 // The one dialog of the process (none until the gadget first opens it) and

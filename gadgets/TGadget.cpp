@@ -88,6 +88,14 @@ TGadget::TGadget(QWidget* AOwner) : QObject(nullptr) {
     rtgConfig = CriaBotaoMenu(rtgMenu, QStringLiteral("rtgConfig"), 42, imagens->imgIcoConfig);
     rtgAbout = CriaBotaoMenu(rtgMenu, QStringLiteral("rtgAbout"), 63, imagens->imgIcoAbout);
     rtgMover = CriaBotaoMenu(rtgMenu, QStringLiteral("rtgMover"), 84, imagens->imgIcoMover);
+    // What each button does, shown when the pointer rests on it (the collapse
+    // button takes the expand button's place while the detail view shows).
+    rtgFechar->setToolTip(QStringLiteral("Fechar"));
+    rtgMax->setToolTip(QStringLiteral("Expandir"));
+    rtgMin->setToolTip(QStringLiteral("Recolher"));
+    rtgConfig->setToolTip(QStringLiteral("Configurar"));
+    rtgAbout->setToolTip(QStringLiteral("Sobre"));
+    rtgMover->setToolTip(QStringLiteral("Mover"));
 
     // Handlers call the virtual operations, so the most derived override runs.
     const auto entrar = [this](QObject* s) { RFecharMouseEnter(s); };

@@ -12,6 +12,7 @@
 #include "dialogs/CaixaMarcacao.h"
 #include "dialogs/UConfGadGet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -503,3 +505,111 @@ TEST(Configuracao, ErroDoBancoAoReabrirAsFiliaisNaoGravaNada) {
     EXPECT_EQ(f.readAll(), antes);
     EXPECT_EQ(a.Config().Listar(), "0");
 }
+
+// --- keyboard -------------------------------------------------------------
+
+namespace {
+
+// The control that has the keyboard focus now, by name ("abas": the tabs).
+QString Foco() {
+    const QWidget* w = QApplication::focusWidget();
+    if (!w) return QStringLiteral("(nenhum)");
+    if (FrmConfiguracao && w == FrmConfiguracao->tbcConfig->tabBar()) return QStringLiteral("abas");
+    return w->objectName();
+}
+
+// Names of the controls Tab (or Shift+Tab) goes through from the focused one,
+// `n` presses, as the keys reach the focused control.
+QStringList Percurso(int n, Qt::KeyboardModifiers teclas = Qt::NoModifier) {
+    QStringList nomes;
+    for (int i = 0; i < n; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), teclas ? Qt::Key_Backtab : Qt::Key_Tab, teclas);
+        nomes << Foco();
+    }
+    return nomes;
+}
+
+}  // namespace
+
+// The dialog opens with the focus on the first control of its keyboard order,
+// "Cancelar"; Tab goes on through "Salvar", the tabs and the controls of the
+// tab shown, then comes back to the buttons, so every control is reached from
+// any other, both ways, on either tab.
+TEST(Configuracao, TabPercorreTodosOsControlesEVoltaAosBotoes) {
+    Ambiente a;
+    ASSERT_TRUE(AbreConfiguracao(a, [](TFrmConfiguracao* f) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        EXPECT_EQ(Foco(), "BtnCancelarConf");
+
+        const QStringList configuracoes = {"btnSalvarConf", "abas",       "ppbListar",        "ppbPeriodo",
+                                           "ppbTpPreco",    "ppbEmpresas", "ppbMostraPedidos", "BtnCancelarConf"};
+        EXPECT_EQ(Percurso(configuracoes.size()), configuracoes);
+        QStringList volta = configuracoes;
+        std::reverse(volta.begin(), volta.end());
+        volta.removeFirst();
+        volta << "BtnCancelarConf";
+        EXPECT_EQ(Percurso(volta.size(), Qt::ShiftModifier), volta);
+
+        // The "Geral" tab chosen with the keyboard: its two controls.
+        Percurso(2);
+        ASSERT_EQ(Foco(), "abas");
+        QTest::keyClick(f->tbcConfig->tabBar(), Qt::Key_Right);
+        ASSERT_EQ(f->tbcConfig->currentIndex(), 1);
+        EXPECT_EQ(Percurso(4), QStringList({"ckbSempreVisivel", "ppbOpacidade", "BtnCancelarConf", "btnSalvarConf"}));
+        f->tbcConfig->setCurrentIndex(0);
+    }));
+}
+
+// Enter on a button does what the button does; on a list or the check box it
+// saves, as "Salvar" (the default button) does. Esc cancels wherever the focus
+// is.
+struct CasoTecla {
+    const char* nome;
+    int aba;                                     // the tab shown
+    std::function<QWidget*(TFrmConfiguracao*)> controle;
+    Qt::Key tecla;
+    bool grava;
+};
+
+void PrintTo(const CasoTecla& c, std::ostream* os) { *os << c.nome; }
+
+class TeclaNoDialogo : public ::testing::TestWithParam<CasoTecla> {};
+
+TEST_P(TeclaNoDialogo, FechaGravandoOuNao) {
+    const CasoTecla& c = GetParam();
+    Ambiente a("Listar=0\r\n");
+    ASSERT_TRUE(AbreConfiguracao(a, [&](TFrmConfiguracao* f) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->tbcConfig->setCurrentIndex(c.aba);
+        f->ppbListar->setCurrentIndex(2);  // a change only "Salvar" stores
+        QWidget* controle = c.controle(f);
+        controle->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), controle);
+        QTest::keyClick(controle, c.tecla);
+        EXPECT_FALSE(f->isVisible()) << "the dialog is still open";
+        EXPECT_EQ(f->ppbListar->currentIndex(), 2) << "the dialog lost what the user chose";
+    }));
+    EXPECT_TRUE(a.erros.isEmpty()) << a.erros.join('\n').toStdString();
+    EXPECT_EQ(ChaveIni(a.arquivoIni, "Listar"), c.grava ? "2" : "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configuracao, TeclaNoDialogo,
+    ::testing::Values(
+        CasoTecla{"EnterEmSalvar", 0, [](TFrmConfiguracao* f) -> QWidget* { return f->btnSalvarConf; },
+                  Qt::Key_Return, true},
+        CasoTecla{"EnterEmCancelar", 0, [](TFrmConfiguracao* f) -> QWidget* { return f->BtnCancelarConf; },
+                  Qt::Key_Return, false},
+        CasoTecla{"EnterDoTecladoNumericoEmCancelar", 0,
+                  [](TFrmConfiguracao* f) -> QWidget* { return f->BtnCancelarConf; }, Qt::Key_Enter, false},
+        CasoTecla{"EnterNumaLista", 0, [](TFrmConfiguracao* f) -> QWidget* { return f->ppbEmpresas; },
+                  Qt::Key_Return, true},
+        CasoTecla{"EnterNasAbas", 0, [](TFrmConfiguracao* f) -> QWidget* { return f->tbcConfig->tabBar(); },
+                  Qt::Key_Return, true},
+        CasoTecla{"EnterNaCaixaDeMarcacao", 1, [](TFrmConfiguracao* f) -> QWidget* { return f->ckbSempreVisivel; },
+                  Qt::Key_Enter, true},
+        CasoTecla{"EscEmSalvar", 0, [](TFrmConfiguracao* f) -> QWidget* { return f->btnSalvarConf; },
+                  Qt::Key_Escape, false},
+        CasoTecla{"EscNumaLista", 1, [](TFrmConfiguracao* f) -> QWidget* { return f->ppbOpacidade; },
+                  Qt::Key_Escape, false}),
+    [](const ::testing::TestParamInfo<CasoTecla>& i) { return std::string(i.param.nome); });

@@ -752,6 +752,21 @@ TEST(GadgetMenu, ButtonsRunTheMostDerivedHandlers) {
     EXPECT_FALSE(QFile::exists(amb.arquivoIni));  // nothing saved
 }
 
+// Each button of the strip says what it does when the pointer rests on it;
+// expanded, the button in the expand button's place is the one that collapses.
+TEST(GadgetMenu, ButtonsSayWhatTheyDo) {
+    AmbienteGadget amb;
+    TGadgetTeste& g = *amb.gadget;
+    const std::pair<QWidget*, const char*> botoes[] = {
+        {g.rtgFechar, "Fechar"},     {g.rtgMax, "Expandir"}, {g.rtgMin, "Recolher"},
+        {g.rtgConfig, "Configurar"}, {g.rtgAbout, "Sobre"},  {g.rtgMover, "Mover"},
+    };
+    for (const auto& [botao, dica] : botoes) EXPECT_EQ(botao->toolTip(), QString::fromUtf8(dica)) << dica;
+    QTest::mouseClick(g.rtgMax, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_FALSE(g.rtgMin->isHidden());
+    EXPECT_EQ(g.rtgMin->geometry(), g.rtgMax->geometry());
+}
+
 TEST(GadgetMenu, RefreshTimerRunsIniciarGadget) {
     AmbienteGadget amb;
     TGadgetTeste& g = *amb.gadget;

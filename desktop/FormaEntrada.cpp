@@ -16,8 +16,25 @@ const QRegion REGIAO_VAZIA(-1, -1, 1, 1);
 
 const char* const NOME_DONO = "rank_FormaEntrada";
 const char* const PROPRIEDADE_CONTEINER = "rank_formaPelosFilhos";
+const char* const PROPRIEDADE_FORMA = "rank_formaPropria";
 
 bool EhConteiner(const QObject* objeto) { return objeto->property(PROPRIEDADE_CONTEINER).toBool(); }
+
+// The shape of a child of a container, or of the window, in its own
+// coordinates (see the header).
+QRegion FormaDe(const QWidget* widget) {
+    const QVariant propria = widget->property(PROPRIEDADE_FORMA);
+    if (propria.isValid()) return propria.value<QRegion>().intersected(widget->rect());
+    if (!EhConteiner(widget)) return QRegion(widget->rect());
+    QRegion regiao;
+    for (const QObject* objeto : widget->children()) {
+        if (!objeto->isWidgetType()) continue;
+        const auto* filho = static_cast<const QWidget*>(objeto);
+        if (filho->isWindow() || filho->isHidden()) continue;
+        regiao += FormaDe(filho).translated(filho->pos());
+    }
+    return regiao.intersected(widget->rect());
+}
 
 class TFormaEntrada final : public QObject {
 public:
@@ -29,8 +46,8 @@ public:
         Atualiza();
     }
 
-    // The bounding shape (the widget's mask) and the X input shape, set
-    // apart: only the first survives a new native window by itself.
+    // The bounding shape (the widget's mask, which Qt keeps for a new native
+    // window) and the X input shape, both set again in device pixels.
     void Atualiza(bool novaJanelaNativa = false) {
         const QRegion regiao = RegiaoDesenhada(FJanela);
         const QRegion forma = regiao.isEmpty() ? REGIAO_VAZIA : regiao;
@@ -40,7 +57,7 @@ public:
             LimparVagas(antes, forma);
             FJanela->setMask(forma);
         }
-        plataforma::DefineRegiaoEntrada(FJanela, forma);
+        plataforma::DefineFormaNativa(FJanela, forma);
     }
 
     // Under XWayland the compositor may show the whole window, shape or not
@@ -57,55 +74,80 @@ public:
         FJanela->repaint(vagas);
     }
 
-    // Watches a child of the window (and, for a container, its children).
+    // Watches a widget of the window and everything in it: any of them may
+    // be, or become, part of the shape.
     void Vigiar(QObject* objeto) {
         if (!objeto->isWidgetType()) return;
         objeto->installEventFilter(this);
-        if (EhConteiner(objeto))
-            for (QObject* neto : objeto->children())
-                if (neto->isWidgetType()) neto->installEventFilter(this);
+        for (QObject* filho : objeto->children()) Vigiar(filho);
     }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override {
-        const bool janela = alvo == FJanela;
-        const bool filho = !janela && alvo->parent() == FJanela;
-        const bool neto = !janela && !filho && alvo->parent() && alvo->parent()->parent() == FJanela &&
-                          EhConteiner(alvo->parent());
-        if (!janela && !filho && !neto) return false;
-        switch (evento->type()) {
+        const QEvent::Type tipo = evento->type();
+        switch (tipo) {
         case QEvent::ChildAdded:
-            // A widget reports itself as one already while it is being made.
-            if (janela)
-                Vigiar(static_cast<QChildEvent*>(evento)->child());
-            else if (filho && EhConteiner(alvo) && static_cast<QChildEvent*>(evento)->child()->isWidgetType())
-                static_cast<QChildEvent*>(evento)->child()->installEventFilter(this);
-            Atualiza();
-            break;
         case QEvent::ChildRemoved:
-            Atualiza();
-            break;
         case QEvent::WinIdChange:
-            if (janela) Atualiza(true);
-            break;
         case QEvent::Show:
-            // A window shown again may have a new native window.
-            Atualiza(janela);
-            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Hide:
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
-            if (!janela || evento->type() == QEvent::Resize) Atualiza();
+        case QEvent::DynamicPropertyChange:
             break;
         default:
-            break;
+            return false;
         }
+        if (alvo == FJanela) {
+            switch (tipo) {
+            case QEvent::ChildAdded:
+                Vigiar(static_cast<QChildEvent*>(evento)->child());
+                Atualiza();
+                break;
+            case QEvent::ChildRemoved:
+            case QEvent::Resize:
+                Atualiza();
+                break;
+            case QEvent::WinIdChange:
+                Atualiza(true);
+                break;
+            case QEvent::Show:
+                // A window shown again may have a new native window.
+                Atualiza(true);
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
+        // A widget reports a child already while the child is being made.
+        if (tipo == QEvent::ChildAdded) Vigiar(static_cast<QChildEvent*>(evento)->child());
+        if (tipo == QEvent::DynamicPropertyChange) {
+            const QByteArray nome = static_cast<QDynamicPropertyChangeEvent*>(evento)->propertyName();
+            if (nome != PROPRIEDADE_FORMA && nome != PROPRIEDADE_CONTEINER) return false;
+        }
+        if (!alvo->isWidgetType()) return false;
+        const auto* widget = static_cast<const QWidget*>(alvo);
+        const bool filhos = tipo == QEvent::ChildAdded || tipo == QEvent::ChildRemoved;
+        if (filhos ? ConteinerDaForma(widget) : ParteDaForma(widget)) Atualiza();
         return false;
     }
 
 private:
+    // Whether the shape takes `widget`'s own: a direct child of the window,
+    // or a child of such a container, at any depth.
+    bool ParteDaForma(const QWidget* widget) const {
+        if (widget->isWindow()) return false;
+        const QWidget* pai = widget->parentWidget();
+        return pai == FJanela || (pai && ConteinerDaForma(pai));
+    }
+    // Whether the shape takes `widget`'s children.
+    bool ConteinerDaForma(const QWidget* widget) const {
+        return EhConteiner(widget) && !widget->property(PROPRIEDADE_FORMA).isValid() && ParteDaForma(widget);
+    }
+
     QWidget* FJanela;
     const bool FLimparVagas;
 };
@@ -113,17 +155,6 @@ private:
 TFormaEntrada* Dono(QWidget* janela) {
     return janela ? janela->findChild<TFormaEntrada*>(QString::fromLatin1(NOME_DONO), Qt::FindDirectChildrenOnly)
                   : nullptr;
-}
-
-QRegion Visiveis(const QWidget* pai, const QPoint& desvio) {
-    QRegion regiao;
-    for (const QObject* objeto : pai->children()) {
-        if (!objeto->isWidgetType()) continue;
-        const auto* filho = static_cast<const QWidget*>(objeto);
-        if (filho->isWindow() || filho->isHidden()) continue;
-        regiao += filho->geometry().translated(desvio);
-    }
-    return regiao;
 }
 
 }  // namespace
@@ -134,13 +165,18 @@ void MantemFormaEntrada(QWidget* janela) {
 }
 
 void FormaPelosFilhos(QWidget* filho) {
-    if (!filho || EhConteiner(filho)) return;
-    filho->setProperty(PROPRIEDADE_CONTEINER, true);
-    QWidget* janela = filho->parentWidget();
-    if (TFormaEntrada* dono = Dono(janela)) {
-        dono->Vigiar(filho);
-        dono->Atualiza();
-    }
+    if (!filho) return;
+    // Each change is seen by the owner of the window's shape, which watches
+    // every widget of the window.
+    if (filho->property(PROPRIEDADE_FORMA).isValid()) filho->setProperty(PROPRIEDADE_FORMA, QVariant());
+    if (!EhConteiner(filho)) filho->setProperty(PROPRIEDADE_CONTEINER, true);
+}
+
+void DefineFormaPropria(QWidget* filho, const QRegion& forma) {
+    if (!filho) return;
+    if (EhConteiner(filho)) filho->setProperty(PROPRIEDADE_CONTEINER, QVariant());
+    const QVariant antes = filho->property(PROPRIEDADE_FORMA);
+    if (!antes.isValid() || antes.value<QRegion>() != forma) filho->setProperty(PROPRIEDADE_FORMA, forma);
 }
 
 QRegion RegiaoDesenhada(const QWidget* janela) {
@@ -150,7 +186,7 @@ QRegion RegiaoDesenhada(const QWidget* janela) {
         if (!objeto->isWidgetType()) continue;
         const auto* filho = static_cast<const QWidget*>(objeto);
         if (filho->isWindow() || filho->isHidden()) continue;
-        regiao += EhConteiner(filho) ? Visiveis(filho, filho->pos()) : QRegion(filho->geometry());
+        regiao += FormaDe(filho).translated(filho->pos());
     }
     return regiao;
 }

@@ -1,8 +1,11 @@
 #include "gadgets/Elementos.h"
 
+#include "desktop/FormaEntrada.h"
 #include "desktop/Guard.h"
 
+#include <QBitmap>
 #include <QEnterEvent>
+#include <QImage>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -114,31 +117,31 @@ void TElemento::TratarLeave() {
 
 TRetangulo::TRetangulo(QObject* dono, QWidget* pai) : QWidget(pai), TElemento(this, dono) {
     resize(50, 50);
+    AtualizaForma();
     show();
 }
 
 void TRetangulo::setCorPreenchimento(const QColor& cor) {
     FCorPreenchimento = cor;
     FImagem = QPixmap();
+    AtualizaForma();
     update();
 }
 
 void TRetangulo::setImagemPreenchimento(const QPixmap& imagem, TModoImagem modo) {
     FImagem = imagem;
     FModoImagem = modo;
+    AtualizaForma();
     update();
 }
 
 void TRetangulo::setCorContorno(const QColor& cor) {
     FCorContorno = cor;
+    AtualizaForma();
     update();
 }
 
-void TRetangulo::paintEvent(QPaintEvent*) {
-    const double opacidade = OpacidadeHerdada();
-    if (opacidade <= 0.0) return;
-    QPainter pintor(this);
-    pintor.setOpacity(opacidade);
+void TRetangulo::Pinta(QPainter& pintor) const {
     const QRect area = rect();
     if (!FImagem.isNull()) {
         if (FModoImagem == TModoImagem::LadoALado)
@@ -154,6 +157,46 @@ void TRetangulo::paintEvent(QPaintEvent*) {
         pintor.setPen(QPen(FCorContorno, 1));
         pintor.setBrush(Qt::NoBrush);
         pintor.drawRect(area.adjusted(0, 0, -1, -1));
+    }
+}
+
+void TRetangulo::paintEvent(QPaintEvent*) {
+    const double opacidade = OpacidadeHerdada();
+    if (opacidade <= 0.0) return;
+    QPainter pintor(this);
+    pintor.setOpacity(opacidade);
+    Pinta(pintor);
+}
+
+void TRetangulo::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    AtualizaForma();
+}
+
+void TRetangulo::AtualizaForma() {
+    const bool retangulo = (FImagem.isNull() && FCorPreenchimento.alpha() > 0) || FCorContorno.alpha() > 0;
+    if (retangulo || size().isEmpty()) {
+        DefineFormaPropria(this, QRegion(rect()));
+    } else if (FImagem.isNull()) {
+        FormaPelosFilhos(this);
+    } else {
+        // The pixels the picture covers as it is drawn (stretched or tiled),
+        // however faintly: the views' opacity does not change the shape.
+        QImage desenho(size(), QImage::Format_ARGB32_Premultiplied);
+        desenho.fill(Qt::transparent);
+        {
+            QPainter pintor(&desenho);
+            Pinta(pintor);
+        }
+        QImage cobertos(size(), QImage::Format_MonoLSB);
+        cobertos.setColorTable({qRgb(0xFF, 0xFF, 0xFF), qRgb(0, 0, 0)});  // color0, color1
+        cobertos.fill(0);
+        for (int y = 0; y < desenho.height(); ++y) {
+            const auto* linha = reinterpret_cast<const QRgb*>(desenho.constScanLine(y));
+            for (int x = 0; x < desenho.width(); ++x)
+                if (qAlpha(linha[x]) > 0) cobertos.setPixel(x, y, 1);
+        }
+        DefineFormaPropria(this, QRegion(QBitmap::fromImage(cobertos)));
     }
 }
 

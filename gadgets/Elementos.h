@@ -22,6 +22,8 @@
 #include <functional>
 
 class QMouseEvent;
+class QPainter;
+class QResizeEvent;
 class QEnterEvent;
 
 enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
@@ -105,7 +107,11 @@ private:
 };
 
 // Rectangle: fill colour or picture (tiled or stretched), 1-pixel outline,
-// square corners.
+// square corners. In a window that keeps its shape (desktop/FormaEntrada.h),
+// its shape is what it draws: the pixels its picture covers (a picture with
+// rounded corners gives a rounded shape), its rectangle when it fills or
+// outlines it with a colour, and when it draws nothing at all, what its
+// children draw.
 class TRetangulo : public QWidget, public TElemento {
     Q_OBJECT
 public:
@@ -127,12 +133,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
 
 private:
+    // Draws the fill (picture or colour) and the outline, at full opacity.
+    void Pinta(QPainter& pintor) const;
+    // Gives the window's shape what the rectangle draws now.
+    void AtualizaForma();
+
     QColor FCorPreenchimento = QColor(0xFF, 0xFF, 0xFF);
     QPixmap FImagem;
     TModoImagem FModoImagem = TModoImagem::LadoALado;

@@ -16,15 +16,23 @@ const QRegion REGIAO_VAZIA(-1, -1, 1, 1);
 
 const char* const NOME_DONO = "rank_FormaEntrada";
 const char* const PROPRIEDADE_CONTEINER = "rank_formaPelosFilhos";
-const char* const PROPRIEDADE_FORMA = "rank_formaPropria";
 
-bool EhConteiner(const QObject* objeto) { return objeto->property(PROPRIEDADE_CONTEINER).toBool(); }
+// What `widget` draws itself, when it says so.
+std::optional<std::optional<QRegion>> Desenhada(const QObject* objeto) {
+    if (const auto* desenhada = dynamic_cast<const TFormaDesenhada*>(objeto)) return desenhada->FormaDesenhada();
+    return std::nullopt;
+}
+
+bool EhConteiner(const QObject* objeto) {
+    const auto desenhada = Desenhada(objeto);
+    return desenhada ? !desenhada->has_value() : objeto->property(PROPRIEDADE_CONTEINER).toBool();
+}
 
 // The shape of a child of a container, or of the window, in its own
 // coordinates (see the header).
 QRegion FormaDe(const QWidget* widget) {
-    const QVariant propria = widget->property(PROPRIEDADE_FORMA);
-    if (propria.isValid()) return propria.value<QRegion>().intersected(widget->rect());
+    if (const auto desenhada = Desenhada(widget); desenhada && desenhada->has_value())
+        return (*desenhada)->intersected(widget->rect());
     if (!EhConteiner(widget)) return QRegion(widget->rect());
     QRegion regiao;
     for (const QObject* objeto : widget->children()) {
@@ -124,10 +132,9 @@ protected:
         }
         // A widget reports a child already while the child is being made.
         if (tipo == QEvent::ChildAdded) Vigiar(static_cast<QChildEvent*>(evento)->child());
-        if (tipo == QEvent::DynamicPropertyChange) {
-            const QByteArray nome = static_cast<QDynamicPropertyChangeEvent*>(evento)->propertyName();
-            if (nome != PROPRIEDADE_FORMA && nome != PROPRIEDADE_CONTEINER) return false;
-        }
+        if (tipo == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(evento)->propertyName() != PROPRIEDADE_CONTEINER)
+            return false;
         if (!alvo->isWidgetType()) return false;
         const auto* widget = static_cast<const QWidget*>(alvo);
         const bool filhos = tipo == QEvent::ChildAdded || tipo == QEvent::ChildRemoved;
@@ -145,7 +152,7 @@ private:
     }
     // Whether the shape takes `widget`'s children.
     bool ConteinerDaForma(const QWidget* widget) const {
-        return EhConteiner(widget) && !widget->property(PROPRIEDADE_FORMA).isValid() && ParteDaForma(widget);
+        return EhConteiner(widget) && ParteDaForma(widget);
     }
 
     QWidget* FJanela;
@@ -165,18 +172,9 @@ void MantemFormaEntrada(QWidget* janela) {
 }
 
 void FormaPelosFilhos(QWidget* filho) {
-    if (!filho) return;
-    // Each change is seen by the owner of the window's shape, which watches
+    // The change is seen by the owner of the window's shape, which watches
     // every widget of the window.
-    if (filho->property(PROPRIEDADE_FORMA).isValid()) filho->setProperty(PROPRIEDADE_FORMA, QVariant());
-    if (!EhConteiner(filho)) filho->setProperty(PROPRIEDADE_CONTEINER, true);
-}
-
-void DefineFormaPropria(QWidget* filho, const QRegion& forma) {
-    if (!filho) return;
-    if (EhConteiner(filho)) filho->setProperty(PROPRIEDADE_CONTEINER, QVariant());
-    const QVariant antes = filho->property(PROPRIEDADE_FORMA);
-    if (!antes.isValid() || antes.value<QRegion>() != forma) filho->setProperty(PROPRIEDADE_FORMA, forma);
+    if (filho && !filho->property(PROPRIEDADE_CONTEINER).toBool()) filho->setProperty(PROPRIEDADE_CONTEINER, true);
 }
 
 QRegion RegiaoDesenhada(const QWidget* janela) {
@@ -192,5 +190,5 @@ QRegion RegiaoDesenhada(const QWidget* janela) {
 }
 
 void AtualizaFormaEntrada(QWidget* janela) {
-    if (TFormaEntrada* dono = Dono(janela)) dono->Atualiza();
+    if (TFormaEntrada* dono = Dono(janela ? janela->window() : nullptr)) dono->Atualiza();
 }

@@ -1,6 +1,5 @@
 #include "gadgets/Elementos.h"
 
-#include "desktop/FormaEntrada.h"
 #include "desktop/Guard.h"
 
 #include <QBitmap>
@@ -117,7 +116,6 @@ void TElemento::TratarLeave() {
 
 TRetangulo::TRetangulo(QObject* dono, QWidget* pai) : QWidget(pai), TElemento(this, dono) {
     resize(50, 50);
-    AtualizaForma();
     show();
 }
 
@@ -168,20 +166,20 @@ void TRetangulo::paintEvent(QPaintEvent*) {
     Pinta(pintor);
 }
 
-void TRetangulo::resizeEvent(QResizeEvent* evento) {
-    QWidget::resizeEvent(evento);
-    AtualizaForma();
+void TRetangulo::AtualizaForma() {
+    FTamanhoCobertos = QSize();
+    AtualizaFormaEntrada(this);
 }
 
-void TRetangulo::AtualizaForma() {
-    const bool retangulo = (FImagem.isNull() && FCorPreenchimento.alpha() > 0) || FCorContorno.alpha() > 0;
-    if (retangulo || size().isEmpty()) {
-        DefineFormaPropria(this, QRegion(rect()));
-    } else if (FImagem.isNull()) {
-        FormaPelosFilhos(this);
-    } else {
+std::optional<QRegion> TRetangulo::FormaDesenhada() const {
+    if ((FImagem.isNull() && FCorPreenchimento.alpha() > 0) || FCorContorno.alpha() > 0) return QRegion(rect());
+    if (FImagem.isNull()) return std::nullopt;
+    if (FTamanhoCobertos != size()) {
         // The pixels the picture covers as it is drawn (stretched or tiled),
         // however faintly: the views' opacity does not change the shape.
+        FTamanhoCobertos = size();
+        FCobertos = QRegion();
+        if (size().isEmpty()) return FCobertos;
         QImage desenho(size(), QImage::Format_ARGB32_Premultiplied);
         desenho.fill(Qt::transparent);
         {
@@ -196,8 +194,9 @@ void TRetangulo::AtualizaForma() {
             for (int x = 0; x < desenho.width(); ++x)
                 if (qAlpha(linha[x]) > 0) cobertos.setPixel(x, y, 1);
         }
-        DefineFormaPropria(this, QRegion(QBitmap::fromImage(cobertos)));
+        FCobertos = QRegion(QBitmap::fromImage(cobertos));
     }
+    return FCobertos;
 }
 
 void TRetangulo::mousePressEvent(QMouseEvent* evento) { TratarMousePress(evento); }

@@ -21,9 +21,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "desktop/FormaEntrada.h"
+
 class QMouseEvent;
 class QPainter;
-class QResizeEvent;
 class QEnterEvent;
 
 enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
@@ -112,7 +113,7 @@ private:
 // rounded corners gives a rounded shape), its rectangle when it fills or
 // outlines it with a colour, and when it draws nothing at all, what its
 // children draw.
-class TRetangulo : public QWidget, public TElemento {
+class TRetangulo : public QWidget, public TElemento, public TFormaDesenhada {
     Q_OBJECT
 public:
     enum class TModoImagem { LadoALado, Esticada };
@@ -133,7 +134,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
@@ -142,13 +142,19 @@ protected:
 private:
     // Draws the fill (picture or colour) and the outline, at full opacity.
     void Pinta(QPainter& pintor) const;
-    // Gives the window's shape what the rectangle draws now.
+    // What it draws: the pixels its picture covers, its rectangle when it
+    // fills or outlines it with a colour, no value when it draws nothing.
+    std::optional<QRegion> FormaDesenhada() const override;
+    // Tells the window's shape that what it draws changed.
     void AtualizaForma();
 
     QColor FCorPreenchimento = QColor(0xFF, 0xFF, 0xFF);
     QPixmap FImagem;
     TModoImagem FModoImagem = TModoImagem::LadoALado;
     QColor FCorContorno = QColor(0, 0, 0);
+    // The pixels the picture covers, for the size they were worked out for.
+    mutable QRegion FCobertos;
+    mutable QSize FTamanhoCobertos;
 };
 
 // What labels and text elements share: font, alignment, word wrap, auto-size.

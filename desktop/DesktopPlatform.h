@@ -5,6 +5,8 @@
 #include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <functional>
+class QObject;
 class QWidget;
 
 // Keeps the top-level window of `janela` above the other windows (acima) or
@@ -65,16 +67,32 @@ void MostrarEmTodasAreasDeTrabalho(QWidget* janela);
 // application's name in place of an empty title. No-op off X11.
 void DefineTituloNativo(QWidget* janela, const QString& titulo);
 
-// Sets the X input shape of the top-level window of `janela` to `regiao`
-// (window coordinates), beside the bounding shape QWidget::setMask sets, so
-// that whoever sends the pointer somewhere (the X server, or a compositor that
-// reads the shapes of X windows) finds the same region: a window without an
-// input shape reads as taking the pointer over its whole rectangle. No-op off
-// X11 or without a native window.
-void DefineRegiaoEntrada(QWidget* janela, const QRegion& regiao);
+// Sets the shape of the top-level window of `janela` to `regiao`, in the
+// toolkit's units (window coordinates): the X bounding shape (what shows,
+// set by QWidget::setMask too, in Qt's own rounding) and, beside it, the X
+// input shape, so that whoever sends the pointer somewhere (the X server, or
+// a compositor that reads the shapes of X windows) finds the same region: a
+// window without an input shape reads as taking the pointer over its whole
+// rectangle. Both are set in device pixels (RegiaoEmPixels with the window's
+// device pixel ratio). No-op off X11 or without a native window.
+void DefineFormaNativa(QWidget* janela, const QRegion& regiao);
 // The X input shape of the top-level window of `janela` as the X server has
-// it (window coordinates); empty off X11 or without a native window.
+// it (window coordinates, device pixels); empty off X11 or without a native
+// window.
 QRegion RegiaoEntrada(QWidget* janela);
+// `regiao`, in the toolkit's units, in device pixels at the device pixel
+// ratio `escala` (1.5 under QT_SCALE_FACTOR=1.5): each rectangle rounded
+// outward, so that a pixel the window paints only in part is in it.
+QRegion RegiaoEmPixels(const QRegion& regiao, double escala);
+
+// Whether a compositing manager runs on the X screen (an owner of the
+// _NET_WM_CM_S<screen> selection), asked of the X server now. Without one,
+// what a translucent window draws partly transparent shows darkened (fully
+// transparent: black). True off X11 (nothing to say otherwise).
+bool HaCompositor();
+// Runs `acao` whenever a compositing manager starts or ends on the X screen,
+// for as long as `contexto` lives. No-op off X11.
+void AoMudarCompositor(QObject* contexto, const std::function<void()>& acao);
 
 // Whether the X display is XWayland, the X server of a Wayland session, from
 // what a program sees of it: WAYLAND_DISPLAY set, XDG_SESSION_TYPE "wayland",

@@ -6,6 +6,7 @@
 #include "desktop/Guard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -361,6 +363,75 @@ private:
     bool FLiberada = false;
 };
 
+// ---------------------------------------------------------------- compositor
+
+// The screen of the X display the program talks to (":0.1" is screen 1).
+int NumeroTelaX() {
+    const QByteArray nome = qgetenv("DISPLAY");
+    const int doisPontos = nome.lastIndexOf(':');
+    const int ponto = nome.indexOf('.', doisPontos + 1);
+    return doisPontos >= 0 && ponto > 0 ? nome.mid(ponto + 1).toInt() : 0;
+}
+
+// The selection a compositing manager of our screen owns (EWMH).
+xcb_atom_t AtomoCompositor(xcb_connection_t* c) {
+    static xcb_atom_t atomo = XCB_ATOM_NONE;
+    if (atomo == XCB_ATOM_NONE) atomo = Atomo(c, QByteArray("_NET_WM_CM_S" + QByteArray::number(NumeroTelaX())));
+    return atomo;
+}
+
+// Follows the owner of the compositing manager's selection: Qt asks the X
+// server for XFixes selection events on it (it tracks compositing itself), so
+// they reach the program's native event filters; the events of the XFIXES
+// extension are numbered from its first event on.
+class VigiaCompositor : public QAbstractNativeEventFilter {
+public:
+    static VigiaCompositor& Instancia() {
+        static VigiaCompositor* vigia = new VigiaCompositor;  // lives as long as the process
+        return *vigia;
+    }
+
+    void Adiciona(QObject* contexto, const std::function<void()>& acao) {
+        FAcoes.push_back({contexto, acao});
+    }
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (FPrimeiroEvento == 0 || tipo != "xcb_generic_event_t") return false;
+        const auto* evento = static_cast<const xcb_generic_event_t*>(mensagem);
+        if ((evento->response_type & 0x7F) != FPrimeiroEvento) return false;  // XFixesSelectionNotify
+        // Asked of the X server once the event is handled, not from inside
+        // Qt's event dispatch.
+        QTimer::singleShot(0, qApp, [] { RunGuarded([] { Instancia().Verifica(); }); });
+        return false;
+    }
+
+private:
+    VigiaCompositor() {
+        xcb_connection_t* c = ConexaoX();
+        const char nome[] = "XFIXES";
+        xcb_query_extension_reply_t* r =
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof nome - 1, nome), nullptr);
+        if (r && r->present) FPrimeiroEvento = r->first_event;
+        free(r);
+        FHa = plataforma::HaCompositor();
+        if (FPrimeiroEvento != 0) qApp->installNativeEventFilter(this);
+    }
+
+    void Verifica() {
+        const bool ha = plataforma::HaCompositor();
+        if (ha == FHa) return;
+        FHa = ha;
+        std::erase_if(FAcoes, [](const auto& a) { return a.first.isNull(); });
+        const auto acoes = FAcoes;  // an action may add another
+        for (const auto& [contexto, acao] : acoes)
+            if (contexto) RunGuarded([&] { acao(); });
+    }
+
+    uint8_t FPrimeiroEvento = 0;
+    bool FHa = true;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> FAcoes;
+};
+
 // ---------------------------------------------------------------- XDG entry
 
 // A value of a desktop entry: backslash, newline, tab and carriage return
@@ -451,18 +522,59 @@ void MostrarEmTodasAreasDeTrabalho(QWidget* janela) {
     AlterarEstados(topo, true, "_NET_WM_STATE_STICKY", nullptr);
 }
 
-void DefineRegiaoEntrada(QWidget* janela, const QRegion& regiao) {
+QRegion RegiaoEmPixels(const QRegion& regiao, double escala) {
+    if (escala == 1.0) return regiao;
+    QRegion pixels;
+    for (const QRect& r : regiao) {
+        // The far edges are exclusive here: a rectangle from 1 to 2 at 1.5
+        // covers 1.5 to 3, pixels 1 and 2.
+        const int x0 = int(std::floor(r.x() * escala)), y0 = int(std::floor(r.y() * escala));
+        const int x1 = int(std::ceil((r.x() + r.width()) * escala));
+        const int y1 = int(std::ceil((r.y() + r.height()) * escala));
+        pixels += QRect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return pixels;
+}
+
+void DefineFormaNativa(QWidget* janela, const QRegion& regiao) {
     xcb_connection_t* c = ConexaoX();
     if (!c || !janela) return;
-    const xcb_window_t w = static_cast<xcb_window_t>(janela->window()->internalWinId());
+    QWidget* topo = janela->window();
+    const xcb_window_t w = static_cast<xcb_window_t>(topo->internalWinId());
     if (w == 0) return;
+    const QWindow* nativa = topo->windowHandle();
+    const double escala = nativa ? nativa->devicePixelRatio() : topo->devicePixelRatioF();
+    // X takes 16-bit coordinates; the window is far smaller than that.
+    const QRect limite(-0x8000, -0x8000, 0xFFFF, 0xFFFF);
     std::vector<xcb_rectangle_t> retangulos;
-    for (const QRect& r : regiao)
+    for (const QRect& bruto : RegiaoEmPixels(regiao, escala)) {
+        const QRect r = bruto.intersected(limite);
+        if (r.isEmpty()) continue;
         retangulos.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
                               static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
-                         static_cast<uint32_t>(retangulos.size()), retangulos.data());
+    }
+    // An empty list of rectangles is an empty shape (nothing shows, nothing
+    // takes the pointer), which is what a region wholly off the limits means.
+    for (const xcb_shape_kind_t tipo : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, tipo, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
+                             static_cast<uint32_t>(retangulos.size()), retangulos.data());
     xcb_flush(c);
+}
+
+bool HaCompositor() {
+    xcb_connection_t* c = ConexaoX();
+    if (!c) return true;
+    const xcb_atom_t selecao = AtomoCompositor(c);
+    if (selecao == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selecao), nullptr);
+    const bool ha = r && r->owner != XCB_WINDOW_NONE;
+    free(r);
+    return ha;
+}
+
+void AoMudarCompositor(QObject* contexto, const std::function<void()>& acao) {
+    if (!contexto || !acao || !ConexaoX()) return;
+    VigiaCompositor::Instancia().Adiciona(contexto, acao);
 }
 
 QRegion RegiaoEntrada(QWidget* janela) {

@@ -17,7 +17,32 @@ const QRegion REGIAO_VAZIA(-1, -1, 1, 1);
 const char* const NOME_DONO = "rank_FormaEntrada";
 const char* const PROPRIEDADE_CONTEINER = "rank_formaPelosFilhos";
 
-bool EhConteiner(const QObject* objeto) { return objeto->property(PROPRIEDADE_CONTEINER).toBool(); }
+// What `widget` draws itself, when it says so.
+std::optional<std::optional<QRegion>> Desenhada(const QObject* objeto) {
+    if (const auto* desenhada = dynamic_cast<const TFormaDesenhada*>(objeto)) return desenhada->FormaDesenhada();
+    return std::nullopt;
+}
+
+bool EhConteiner(const QObject* objeto) {
+    const auto desenhada = Desenhada(objeto);
+    return desenhada ? !desenhada->has_value() : objeto->property(PROPRIEDADE_CONTEINER).toBool();
+}
+
+// The shape of a child of a container, or of the window, in its own
+// coordinates (see the header).
+QRegion FormaDe(const QWidget* widget) {
+    if (const auto desenhada = Desenhada(widget); desenhada && desenhada->has_value())
+        return (*desenhada)->intersected(widget->rect());
+    if (!EhConteiner(widget)) return QRegion(widget->rect());
+    QRegion regiao;
+    for (const QObject* objeto : widget->children()) {
+        if (!objeto->isWidgetType()) continue;
+        const auto* filho = static_cast<const QWidget*>(objeto);
+        if (filho->isWindow() || filho->isHidden()) continue;
+        regiao += FormaDe(filho).translated(filho->pos());
+    }
+    return regiao.intersected(widget->rect());
+}
 
 class TFormaEntrada final : public QObject {
 public:
@@ -29,8 +54,8 @@ public:
         Atualiza();
     }
 
-    // The bounding shape (the widget's mask) and the X input shape, set
-    // apart: only the first survives a new native window by itself.
+    // The bounding shape (the widget's mask, which Qt keeps for a new native
+    // window) and the X input shape, both set again in device pixels.
     void Atualiza(bool novaJanelaNativa = false) {
         const QRegion regiao = RegiaoDesenhada(FJanela);
         const QRegion forma = regiao.isEmpty() ? REGIAO_VAZIA : regiao;
@@ -40,7 +65,7 @@ public:
             LimparVagas(antes, forma);
             FJanela->setMask(forma);
         }
-        plataforma::DefineRegiaoEntrada(FJanela, forma);
+        plataforma::DefineFormaNativa(FJanela, forma);
     }
 
     // Under XWayland the compositor may show the whole window, shape or not
@@ -57,55 +82,79 @@ public:
         FJanela->repaint(vagas);
     }
 
-    // Watches a child of the window (and, for a container, its children).
+    // Watches a widget of the window and everything in it: any of them may
+    // be, or become, part of the shape.
     void Vigiar(QObject* objeto) {
         if (!objeto->isWidgetType()) return;
         objeto->installEventFilter(this);
-        if (EhConteiner(objeto))
-            for (QObject* neto : objeto->children())
-                if (neto->isWidgetType()) neto->installEventFilter(this);
+        for (QObject* filho : objeto->children()) Vigiar(filho);
     }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override {
-        const bool janela = alvo == FJanela;
-        const bool filho = !janela && alvo->parent() == FJanela;
-        const bool neto = !janela && !filho && alvo->parent() && alvo->parent()->parent() == FJanela &&
-                          EhConteiner(alvo->parent());
-        if (!janela && !filho && !neto) return false;
-        switch (evento->type()) {
+        const QEvent::Type tipo = evento->type();
+        switch (tipo) {
         case QEvent::ChildAdded:
-            // A widget reports itself as one already while it is being made.
-            if (janela)
-                Vigiar(static_cast<QChildEvent*>(evento)->child());
-            else if (filho && EhConteiner(alvo) && static_cast<QChildEvent*>(evento)->child()->isWidgetType())
-                static_cast<QChildEvent*>(evento)->child()->installEventFilter(this);
-            Atualiza();
-            break;
         case QEvent::ChildRemoved:
-            Atualiza();
-            break;
         case QEvent::WinIdChange:
-            if (janela) Atualiza(true);
-            break;
         case QEvent::Show:
-            // A window shown again may have a new native window.
-            Atualiza(janela);
-            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Hide:
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
-            if (!janela || evento->type() == QEvent::Resize) Atualiza();
+        case QEvent::DynamicPropertyChange:
             break;
         default:
-            break;
+            return false;
         }
+        if (alvo == FJanela) {
+            switch (tipo) {
+            case QEvent::ChildAdded:
+                Vigiar(static_cast<QChildEvent*>(evento)->child());
+                Atualiza();
+                break;
+            case QEvent::ChildRemoved:
+            case QEvent::Resize:
+                Atualiza();
+                break;
+            case QEvent::WinIdChange:
+                Atualiza(true);
+                break;
+            case QEvent::Show:
+                // A window shown again may have a new native window.
+                Atualiza(true);
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
+        // A widget reports a child already while the child is being made.
+        if (tipo == QEvent::ChildAdded) Vigiar(static_cast<QChildEvent*>(evento)->child());
+        if (tipo == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(evento)->propertyName() != PROPRIEDADE_CONTEINER)
+            return false;
+        if (!alvo->isWidgetType()) return false;
+        const auto* widget = static_cast<const QWidget*>(alvo);
+        const bool filhos = tipo == QEvent::ChildAdded || tipo == QEvent::ChildRemoved;
+        if (filhos ? ConteinerDaForma(widget) : ParteDaForma(widget)) Atualiza();
         return false;
     }
 
 private:
+    // Whether the shape takes `widget`'s own: a direct child of the window,
+    // or a child of such a container, at any depth.
+    bool ParteDaForma(const QWidget* widget) const {
+        if (widget->isWindow()) return false;
+        const QWidget* pai = widget->parentWidget();
+        return pai == FJanela || (pai && ConteinerDaForma(pai));
+    }
+    // Whether the shape takes `widget`'s children.
+    bool ConteinerDaForma(const QWidget* widget) const {
+        return EhConteiner(widget) && ParteDaForma(widget);
+    }
+
     QWidget* FJanela;
     const bool FLimparVagas;
 };
@@ -113,17 +162,6 @@ private:
 TFormaEntrada* Dono(QWidget* janela) {
     return janela ? janela->findChild<TFormaEntrada*>(QString::fromLatin1(NOME_DONO), Qt::FindDirectChildrenOnly)
                   : nullptr;
-}
-
-QRegion Visiveis(const QWidget* pai, const QPoint& desvio) {
-    QRegion regiao;
-    for (const QObject* objeto : pai->children()) {
-        if (!objeto->isWidgetType()) continue;
-        const auto* filho = static_cast<const QWidget*>(objeto);
-        if (filho->isWindow() || filho->isHidden()) continue;
-        regiao += filho->geometry().translated(desvio);
-    }
-    return regiao;
 }
 
 }  // namespace
@@ -134,13 +172,9 @@ void MantemFormaEntrada(QWidget* janela) {
 }
 
 void FormaPelosFilhos(QWidget* filho) {
-    if (!filho || EhConteiner(filho)) return;
-    filho->setProperty(PROPRIEDADE_CONTEINER, true);
-    QWidget* janela = filho->parentWidget();
-    if (TFormaEntrada* dono = Dono(janela)) {
-        dono->Vigiar(filho);
-        dono->Atualiza();
-    }
+    // The change is seen by the owner of the window's shape, which watches
+    // every widget of the window.
+    if (filho && !filho->property(PROPRIEDADE_CONTEINER).toBool()) filho->setProperty(PROPRIEDADE_CONTEINER, true);
 }
 
 QRegion RegiaoDesenhada(const QWidget* janela) {
@@ -150,11 +184,11 @@ QRegion RegiaoDesenhada(const QWidget* janela) {
         if (!objeto->isWidgetType()) continue;
         const auto* filho = static_cast<const QWidget*>(objeto);
         if (filho->isWindow() || filho->isHidden()) continue;
-        regiao += EhConteiner(filho) ? Visiveis(filho, filho->pos()) : QRegion(filho->geometry());
+        regiao += FormaDe(filho).translated(filho->pos());
     }
     return regiao;
 }
 
 void AtualizaFormaEntrada(QWidget* janela) {
-    if (TFormaEntrada* dono = Dono(janela)) dono->Atualiza();
+    if (TFormaEntrada* dono = Dono(janela ? janela->window() : nullptr)) dono->Atualiza();
 }

@@ -1,5 +1,6 @@
 #include "dialogs/UConfGadGet.h"
 
+#include "desktop/DesktopPlatform.h"
 #include "desktop/Guard.h"
 #include "assets/Recursos.h"
 #include "config/ConfigPath.h"
@@ -194,6 +195,14 @@ void TFrmConfiguracao::CriaControles() {
                              FontePadrao());
     lblOpacidade = NovoLabel(tbiConfigG, QStringLiteral("lblOpacidade"), QStringLiteral("Opacidade"),
                              QRect(12, 16, 120, 15), FontePadrao(TAMANHO_FONTE_PADRAO, true));
+    // Without a compositing manager the gadget draws its views opaque,
+    // whatever opacity is chosen; said under the choices while that lasts.
+    QLabel* semCompositor =
+        NovoLabel(tbiConfigG, QStringLiteral("lblSemCompositor"), TEXTO_SEM_COMPOSITOR, QRect(12, 94, 200, 30),
+                  FontePadrao());
+    semCompositor->setVisible(!plataforma::HaCompositor());
+    plataforma::AoMudarCompositor(semCompositor,
+                                  [semCompositor] { semCompositor->setVisible(!plataforma::HaCompositor()); });
 
     // Keyboard order: the two buttons, the tabs, then each tab's controls;
     // after the last control shown, Tab comes back to the buttons.

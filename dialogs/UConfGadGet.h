@@ -96,3 +96,6 @@ QStringList ItensTpPreco();
 QStringList ItensMostraPedidos();
 QStringList ItensOpacidade();
 inline constexpr int VALORES_OPACIDADE[] = {100, 80, 60, 40, 20};
+// Shown under the opacity choice (label "lblSemCompositor") while no
+// compositing manager runs.
+inline const QString TEXTO_SEM_COMPOSITOR = QStringLiteral("Sem compositor de janelas: o painel é exibido opaco.");

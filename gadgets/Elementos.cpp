@@ -2,7 +2,9 @@
 
 #include "desktop/Guard.h"
 
+#include <QBitmap>
 #include <QEnterEvent>
+#include <QImage>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -120,25 +122,24 @@ TRetangulo::TRetangulo(QObject* dono, QWidget* pai) : QWidget(pai), TElemento(th
 void TRetangulo::setCorPreenchimento(const QColor& cor) {
     FCorPreenchimento = cor;
     FImagem = QPixmap();
+    AtualizaForma();
     update();
 }
 
 void TRetangulo::setImagemPreenchimento(const QPixmap& imagem, TModoImagem modo) {
     FImagem = imagem;
     FModoImagem = modo;
+    AtualizaForma();
     update();
 }
 
 void TRetangulo::setCorContorno(const QColor& cor) {
     FCorContorno = cor;
+    AtualizaForma();
     update();
 }
 
-void TRetangulo::paintEvent(QPaintEvent*) {
-    const double opacidade = OpacidadeHerdada();
-    if (opacidade <= 0.0) return;
-    QPainter pintor(this);
-    pintor.setOpacity(opacidade);
+void TRetangulo::Pinta(QPainter& pintor) const {
     const QRect area = rect();
     if (!FImagem.isNull()) {
         if (FModoImagem == TModoImagem::LadoALado)
@@ -155,6 +156,47 @@ void TRetangulo::paintEvent(QPaintEvent*) {
         pintor.setBrush(Qt::NoBrush);
         pintor.drawRect(area.adjusted(0, 0, -1, -1));
     }
+}
+
+void TRetangulo::paintEvent(QPaintEvent*) {
+    const double opacidade = OpacidadeHerdada();
+    if (opacidade <= 0.0) return;
+    QPainter pintor(this);
+    pintor.setOpacity(opacidade);
+    Pinta(pintor);
+}
+
+void TRetangulo::AtualizaForma() {
+    FTamanhoCobertos = QSize();
+    AtualizaFormaEntrada(this);
+}
+
+std::optional<QRegion> TRetangulo::FormaDesenhada() const {
+    if ((FImagem.isNull() && FCorPreenchimento.alpha() > 0) || FCorContorno.alpha() > 0) return QRegion(rect());
+    if (FImagem.isNull()) return std::nullopt;
+    if (FTamanhoCobertos != size()) {
+        // The pixels the picture covers as it is drawn (stretched or tiled),
+        // however faintly: the views' opacity does not change the shape.
+        FTamanhoCobertos = size();
+        FCobertos = QRegion();
+        if (size().isEmpty()) return FCobertos;
+        QImage desenho(size(), QImage::Format_ARGB32_Premultiplied);
+        desenho.fill(Qt::transparent);
+        {
+            QPainter pintor(&desenho);
+            Pinta(pintor);
+        }
+        QImage cobertos(size(), QImage::Format_MonoLSB);
+        cobertos.setColorTable({qRgb(0xFF, 0xFF, 0xFF), qRgb(0, 0, 0)});  // color0, color1
+        cobertos.fill(0);
+        for (int y = 0; y < desenho.height(); ++y) {
+            const auto* linha = reinterpret_cast<const QRgb*>(desenho.constScanLine(y));
+            for (int x = 0; x < desenho.width(); ++x)
+                if (qAlpha(linha[x]) > 0) cobertos.setPixel(x, y, 1);
+        }
+        FCobertos = QRegion(QBitmap::fromImage(cobertos));
+    }
+    return FCobertos;
 }
 
 void TRetangulo::mousePressEvent(QMouseEvent* evento) { TratarMousePress(evento); }

@@ -21,7 +21,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "desktop/FormaEntrada.h"
+
 class QMouseEvent;
+class QPainter;
 class QEnterEvent;
 
 enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
@@ -105,8 +108,12 @@ private:
 };
 
 // Rectangle: fill colour or picture (tiled or stretched), 1-pixel outline,
-// square corners.
-class TRetangulo : public QWidget, public TElemento {
+// square corners. In a window that keeps its shape (desktop/FormaEntrada.h),
+// its shape is what it draws: the pixels its picture covers (a picture with
+// rounded corners gives a rounded shape), its rectangle when it fills or
+// outlines it with a colour, and when it draws nothing at all, what its
+// children draw.
+class TRetangulo : public QWidget, public TElemento, public TFormaDesenhada {
     Q_OBJECT
 public:
     enum class TModoImagem { LadoALado, Esticada };
@@ -133,10 +140,21 @@ protected:
     void leaveEvent(QEvent* evento) override;
 
 private:
+    // Draws the fill (picture or colour) and the outline, at full opacity.
+    void Pinta(QPainter& pintor) const;
+    // What it draws: the pixels its picture covers, its rectangle when it
+    // fills or outlines it with a colour, no value when it draws nothing.
+    std::optional<QRegion> FormaDesenhada() const override;
+    // Tells the window's shape that what it draws changed.
+    void AtualizaForma();
+
     QColor FCorPreenchimento = QColor(0xFF, 0xFF, 0xFF);
     QPixmap FImagem;
     TModoImagem FModoImagem = TModoImagem::LadoALado;
     QColor FCorContorno = QColor(0, 0, 0);
+    // The pixels the picture covers, for the size they were worked out for.
+    mutable QRegion FCobertos;
+    mutable QSize FTamanhoCobertos;
 };
 
 // What labels and text elements share: font, alignment, word wrap, auto-size.

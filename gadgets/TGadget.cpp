@@ -1,5 +1,6 @@
 #include "gadgets/TGadget.h"
 
+#include "desktop/DesktopPlatform.h"
 #include "desktop/Guard.h"
 #include "desktop/FormaEntrada.h"
 #include "desktop/ServicosDesktop.h"
@@ -129,6 +130,12 @@ TGadget::TGadget(QWidget* AOwner) : QObject(nullptr) {
     tmrPrincipal->setInterval(1000);
     connect(tmrPrincipal, &QTimer::timeout, this,
             [this] { RunGuarded([this] { IniciarGadget(tmrPrincipal); }); });
+
+    // A compositing manager that starts or ends changes how the views can be
+    // drawn (DefineOpacidadeVisoes): applied at once while the pointer is away.
+    plataforma::AoMudarCompositor(this, [this] {
+        if (!FPonteiroSobre && !Capturar) RFecharMouseLeave(rtgGadget);
+    });
 
     AtualizaFormaEntrada(frmPrincipal);
 }
@@ -347,6 +354,9 @@ void TGadget::RFecharClick(QObject*) {
 
 void TGadget::DefineOpacidadeVisoes(double opacidade) {
     if (!rtgGadget) return;
+    // Without a compositing manager the X server shows a partly transparent
+    // pixel darkened (a clear one black): the views are drawn opaque then.
+    if (!plataforma::HaCompositor()) opacidade = 1.0;
     for (TElemento* componente : rtgGadget->Componentes()) {
         // Only plain rectangles are views; the strip is told apart by its name.
         if (typeid(*componente) != typeid(TRetangulo)) continue;
@@ -378,8 +388,11 @@ void TGadget::RFecharMouseLeave(QObject*) {
 void TGadget::tmrEscMenuTimer(QObject*) {
     QPointer<TGadget> vivo(this);
     QPointer<TRetangulo> menu(rtgMenu);
+    // Without a compositing manager a fading strip would go dark: it stays
+    // as it is until it hides.
+    const double passoOpacidade = plataforma::HaCompositor() ? 0.2 : 0.0;
     for (int passo = 0; passo < 6; ++passo) {
-        menu->setOpacidade(menu->Opacidade() - 0.2);
+        menu->setOpacidade(menu->Opacidade() - passoOpacidade);
         QCoreApplication::processEvents();
         // Waits 25 ms while the events go on being handled.
         QEventLoop espera;

@@ -170,7 +170,7 @@ protected:
     // Whether the pointer is over a wired element of the gadget.
     bool PonteiroSobre() const { return FPonteiroSobre; }
     // Sets the opacity of the views: the rectangles owned by the frame other
-    // than the strip.
+    // than the strip; 1 whatever is asked while no compositing manager runs.
     void DefineOpacidadeVisoes(double opacidade);
     // The screens, in the host window's coordinates, each cut to the host
     // window once it has a size of its own (the gadget shows nowhere else).

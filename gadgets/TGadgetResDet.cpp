@@ -75,8 +75,7 @@ void TGadgetResDet::IniciarGadgetComum(QObject*) {
     const double opacidade = LeInteiroConfig(QStringLiteral("Transparencia"), FConfig->Transparencia(),
                                              QStringLiteral("use 100, 80, 60, 40 ou 20")) /
                              100.0;
-    rtgResumo->setOpacidade(opacidade);
-    rtgDetalhe->setOpacidade(opacidade);
+    DefineOpacidadeVisoes(opacidade);
 
     ServicosDesktop().DefineSempreVisivel(frmPrincipal, FConfig->SempreVisivel() == QLatin1String("1"));
 

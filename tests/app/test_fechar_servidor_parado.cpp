@@ -41,8 +41,8 @@ qulonglong Janela(qint64 pid, const QString& nome) {
 }
 
 // The frame at (300, 200): the summary view from (664, 200), the strip at x
-// 874 with the close button at y 200.
-const QPoint RESUMO(760, 270), FECHAR(885, 211);
+// 863 with the close button at y 200 (clicked at its middle).
+const QPoint RESUMO(760, 270), FECHAR(874, 211);
 
 // "Salvar" reconnects on the user-interface thread, so the reading here is the
 // first refresh, kept running on the server by a SUBSTR that loops for ever

@@ -128,11 +128,13 @@ protected:
 };
 
 // The frame at (300, 200): the summary view at (664, 200) 198 x 145, the
-// detail view from (300, 200), the strip at x 874 with its buttons 23 high
-// from y 200, 221, 242, 263 and 284.
+// detail view from (300, 200), the strip at x 863 (the gadget moves it 11
+// to the left of where the frame puts it) with its buttons 23 high from y
+// 200, 221, 242, 263 and 284; each is clicked at its middle (its picture's
+// rounded edge is the window's shape).
 const QPoint RESUMO(760, 270);
-const QRect FAIXA(874, 200, 23, 107);
-const QPoint FECHAR(885, 211), EXPANDIR(885, 232), CONFIGURAR(885, 253), SOBRE(885, 274), MOVER(885, 295);
+const QRect FAIXA(863, 200, 23, 107);
+const QPoint FECHAR(874, 211), EXPANDIR(874, 232), CONFIGURAR(874, 253), SOBRE(874, 274), MOVER(874, 295);
 // Inside the frame, where only the detail view draws.
 const QRect SO_DETALHE(320, 370, 200, 30);
 

@@ -1,10 +1,12 @@
 // The element tree: ownership and names, inherited opacity, text colours.
 #include "gadgets/Elementos.h"
+#include "desktop/FormaEntrada.h"
 #include "gadgets/TImagensIcones.h"
 #include "gadgets/TStyleBook.h"
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -200,4 +202,64 @@ TEST(Elementos, ImageHolderRendersEveryPictureAtItsSize) {
     EXPECT_LT(qGray(imagens->imgABCDet.toImage().pixel(100, 60)), 0x60);
     EXPECT_LT(qGray(imagens->imgABCRes.toImage().pixel(100, 60)), 0x60);
     EXPECT_TRUE(imagens->Imagem("imgNenhuma").isNull());
+}
+
+// In a window that keeps its shape, a rectangle's shape is what it draws: a
+// picture with rounded corners leaves its corners out, a transparent
+// rectangle takes its children's shapes (within its own rectangle), and a
+// coloured one its whole rectangle.
+TEST(Elementos, FormaDaJanelaSegueOQueORetanguloDesenha) {
+    QWidget janela;
+    janela.resize(400, 300);
+    MantemFormaEntrada(&janela);
+    auto* quadro = new TRetangulo(&janela);
+    quadro->setGeometry(10, 20, 300, 200);
+    quadro->setCorPreenchimento(Qt::transparent);
+    quadro->setCorContorno(Qt::transparent);
+
+    // A picture of 40 x 30 with corners of radius 8, stretched; partly
+    // outside the frame at the top.
+    QPixmap arredondada(40, 30);
+    arredondada.fill(Qt::transparent);
+    {
+        QPainter p(&arredondada);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::darkGray);
+        p.drawRoundedRect(QRectF(0, 0, 40, 30), 8, 8);
+    }
+    auto* visao = new TRetangulo(quadro);
+    visao->setGeometry(50, -5, 80, 60);
+    visao->setImagemPreenchimento(arredondada, TRetangulo::TModoImagem::Esticada);
+    visao->setCorContorno(Qt::transparent);
+    // A transparent strip with one coloured button.
+    auto* faixa = new TRetangulo(quadro);
+    faixa->setGeometry(200, 0, 20, 100);
+    faixa->setCorPreenchimento(Qt::transparent);
+    faixa->setCorContorno(Qt::transparent);
+    auto* botao = new TRetangulo(faixa);
+    botao->setGeometry(0, 10, 20, 20);
+    botao->setCorPreenchimento(Qt::red);
+
+    const QRegion forma = RegiaoDesenhada(&janela);
+    EXPECT_EQ(janela.mask(), forma);
+    // The view: its middle, not its corners, nor what lies above the frame.
+    const QPoint v = QPoint(10 + 50, 20 - 5);
+    EXPECT_TRUE(forma.contains(v + QPoint(40, 30)));
+    EXPECT_FALSE(forma.contains(v + QPoint(79, 59))) << "square corner";
+    EXPECT_FALSE(forma.contains(v + QPoint(0, 59))) << "square corner";
+    EXPECT_FALSE(forma.contains(QPoint(v.x() + 40, 19))) << "drawn outside the frame";
+    EXPECT_TRUE(forma.contains(QPoint(v.x() + 40, 20)));
+    // The strip is its button only.
+    EXPECT_TRUE(forma.contains(QRect(210, 30, 20, 20)));
+    EXPECT_FALSE(forma.contains(QPoint(215, 70)));
+    EXPECT_FALSE(forma.contains(QPoint(100, 150))) << "the transparent frame is in the shape";
+
+    // What is drawn changes: the shape follows.
+    botao->hide();
+    EXPECT_FALSE(janela.mask().contains(QPoint(215, 40)));
+    visao->setCorPreenchimento(Qt::blue);  // square now
+    EXPECT_TRUE(janela.mask().contains(QPoint(v.x() + 79, v.y() + 59)));
+    faixa->setCorPreenchimento(Qt::green);
+    EXPECT_TRUE(janela.mask().contains(QPoint(215, 70)));
 }

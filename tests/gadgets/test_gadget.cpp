@@ -222,6 +222,17 @@ TEST(GadgetConstrucao, InformationDefaultsWhenNeverSet) {
 
 // --- fitting the frame ------------------------------------------------------------
 
+// Whether `forma` is, within `r`, a picture of `r`'s size with rounded
+// corners: all of `r` but its corners.
+::testing::AssertionResult Arredondado(const QRegion& forma, const QRect& r) {
+    const QRegion parte = forma.intersected(r);
+    if (!parte.contains(r.adjusted(8, 0, -8, 0)) || !parte.contains(r.adjusted(0, 8, 0, -8)))
+        return ::testing::AssertionFailure() << "not the whole picture";
+    for (const QPoint canto : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        if (parte.contains(canto)) return ::testing::AssertionFailure() << "square corner";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(GadgetAjuste, FrameFitsTheDetailView) {
     AmbienteGadget amb;
     TGadgetTeste& g = *amb.gadget;
@@ -229,18 +240,32 @@ TEST(GadgetAjuste, FrameFitsTheDetailView) {
     EXPECT_EQ(g.rtgMenu->pos(), QPoint(574, 0));
     EXPECT_EQ(g.rtgDetalhe->pos(), QPoint(0, 0));
     // The host window takes the pointer only where something is drawn: the
-    // visible view (the frame itself is transparent, the strip hidden).
-    EXPECT_EQ(amb.frm->mask(), QRegion(g.rtgResumo->geometry().translated(g.rtgGadget->pos())));
+    // visible view's picture, rounded corners left out (the frame itself is
+    // transparent, the strip hidden).
+    const QRect resumo = g.rtgResumo->geometry().translated(g.rtgGadget->pos());
+    EXPECT_EQ(amb.frm->mask().boundingRect(), resumo);
+    EXPECT_TRUE(Arredondado(amb.frm->mask(), resumo));
     // Moved by anyone, on a shown host window.
     amb.frm->resize(800, 600);
     amb.frm->show();
     g.rtgGadget->move(40, 50);
-    EXPECT_EQ(amb.frm->mask(), QRegion(QRect(40 + 364, 50, 198, 145)));
-    // The strip, while it shows, and the other view take their own places.
+    EXPECT_EQ(amb.frm->mask().boundingRect(), QRect(40 + 364, 50, 198, 145));
+    EXPECT_TRUE(Arredondado(amb.frm->mask(), QRect(40 + 364, 50, 198, 145)));
+    // The strip, while it shows, is its buttons' pictures (each with a
+    // transparent edge); the other view takes its own place.
+    const QRect faixa(40 + 574, 50, 23, 110);
     g.rtgMenu->show();
-    EXPECT_EQ(amb.frm->mask(), QRegion(QRect(40 + 364, 50, 198, 145)) + QRect(40 + 574, 50, 23, 110));
+    EXPECT_EQ(amb.frm->mask() - faixa, QRegion(amb.frm->mask().intersected(QRect(40 + 364, 50, 198, 145))));
+    for (const TRetangulo* botao : {g.rtgFechar, g.rtgMax, g.rtgConfig, g.rtgAbout, g.rtgMover})
+        EXPECT_TRUE(Arredondado(amb.frm->mask(), botao->geometry().translated(faixa.topLeft()).adjusted(1, 1, -1, -1)))
+            << botao->Nome().toStdString();
+    EXPECT_FALSE(amb.frm->mask().intersects(QRect(faixa.left(), faixa.top() + 107, 23, 3)));
     g.RMaximizarClick(&g);
-    EXPECT_EQ(amb.frm->mask(), QRegion(g.rtgDetalhe->geometry().translated(40, 50)) + QRect(40 + 574, 50, 23, 110));
+    const QRect detalhe = g.rtgDetalhe->geometry().translated(40, 50);
+    EXPECT_TRUE(amb.frm->mask().contains(detalhe.adjusted(8, 8, -8, -8)));
+    EXPECT_FALSE(amb.frm->mask().intersects(QRect(40 + 364, 50 + 150, 198, 10)) &&
+                 !detalhe.contains(QRect(40 + 364, 50 + 150, 198, 10)));
+    EXPECT_EQ(amb.frm->mask(), RegiaoDesenhada(amb.frm.get()));
 }
 
 TEST(GadgetAjuste, RetiraMaxMinClosesTheGap) {
@@ -393,7 +418,9 @@ TEST(GadgetArraste, FrameFollowsThePointerAndReleaseSaves) {
     amb.cursor.posicao = QPoint(400, 200);
     EXPECT_TRUE(QTest::qWaitFor([&] { return g.rtgGadget->pos() == QPoint(0, -40); }, 2000));
     EXPECT_EQ(amb.frm->mask(), RegiaoDesenhada(amb.frm.get()));
-    EXPECT_TRUE(amb.frm->mask().contains(QRect(364, -40, 198, 145)));
+    // The summary view's picture, rounded corners left out.
+    EXPECT_TRUE(amb.frm->mask().contains(QRect(364, -35, 198, 135)));
+    EXPECT_TRUE(amb.frm->mask().contains(QRect(372, -40, 182, 145)));
 
     // Released with the top of the summary view and of the strip off the
     // screen: they come back onto it, and that place is saved.

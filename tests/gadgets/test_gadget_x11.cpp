@@ -1,5 +1,6 @@
 // The gadget on a real X display with a window manager: dragging the frame
 // with the real pointer (xdotool) and staying on top.
+#include "desktop/FormaEntrada.h"
 #include "GadgetTeste.h"
 
 #include "desktop/DesktopPlatform.h"
@@ -58,8 +59,15 @@ TEST(GadgetX11, DragWithTheRealPointerSavesThePosition) {
     EXPECT_EQ(LidoDoIni(amb, "PosY"), "150");
     EXPECT_FALSE(g.tmrMover->isActive());
     // The host window takes the pointer only where the gadget draws, now:
-    // the summary view and the strip (the pointer is still over the view).
-    EXPECT_EQ(amb.frm->mask(), QRegion(QRect(150 + 364, 150, 198, 145)) + QRect(150 + 574, 150, 23, 110));
+    // the summary view and the strip (the pointer is still over the view),
+    // their pictures' rounded corners left out.
+    const QRect resumo(150 + 364, 150, 198, 145), faixa(150 + 574, 150, 23, 110);
+    const QRegion forma = amb.frm->mask();
+    EXPECT_EQ(forma, RegiaoDesenhada(amb.frm.get()));
+    EXPECT_TRUE(forma.contains(resumo.adjusted(8, 0, -8, 0)) && forma.contains(resumo.adjusted(0, 8, 0, -8)));
+    EXPECT_FALSE(forma.contains(resumo.topLeft()) || forma.contains(resumo.bottomRight()));
+    EXPECT_TRUE(faixa.contains((forma - resumo).boundingRect()));
+    EXPECT_TRUE(forma.contains(faixa.center()));
 }
 
 TEST(GadgetX11, StaysOnTopWhenAsked) {

@@ -238,17 +238,18 @@ TEST_F(Bandeja, MenuEClique) {
     ASSERT_TRUE(IniciaPrograma()) << programa.readAllStandardError().toStdString();
     ASSERT_GT(Desenhados(Resumo(300, 200)), 5000) << "the summary view is not where expected";
 
-    // Dragged mostly past the right edge, strip and all.
+    // Dropped mostly past the right edge, strip and all: the release brings
+    // the view and its strip back inside the screen and saves that place.
     const int meio = Resumo(300, 200).center().y();
     Arrasta(Resumo(300, 200).center(), QPoint(1360, meio));
     Arrasta(QPoint(1300, meio), QPoint(1365, meio));
-    ASSERT_GT(Ini("PosX").toInt(), 900) << Ini("PosX").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Ini("PosX") == QString::number(X_DE_VOLTA); }, 5000))
+        << "PosX=" << Ini("PosX").toStdString();
     const int y = Ini("PosY").toInt();
     const QRect resumo = Resumo(X_DE_VOLTA, y);
     Move(QPoint(5, 5));
 
-    // "Mostrar" brings the view and its strip back inside the screen, and
-    // saves the place.
+    // "Mostrar" keeps a place that is on the screen, and shows the panel.
     Escolhe({"Up", "Up", "Up"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ini("PosX") == QString::number(X_DE_VOLTA); }, 5000))
         << "PosX=" << Ini("PosX").toStdString();
@@ -259,15 +260,12 @@ TEST_F(Bandeja, MenuEClique) {
 
     // A left click does the same, and puts the panel above a window that
     // covers it.
-    Arrasta(resumo.center(), QPoint(1365, resumo.center().y()));
-    ASSERT_NE(Ini("PosX"), QString::number(X_DE_VOLTA));
     Move(QPoint(5, 5));
     QProcess* cobre = Inicia("xmessage", {"-geometry", "500x300+1000+150", "cobre o painel"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return JanelaVisivel("xmessage"); }, 5000));
     QTest::qWait(300);
     Clica(Icones().value(0).geometria.center(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Ini("PosX") == QString::number(X_DE_VOLTA); }, 5000))
-        << "the left click did not bring the panel back";
+    EXPECT_EQ(Ini("PosX"), QString::number(X_DE_VOLTA));
     QTest::qWait(2000);
     EXPECT_GT(Iguais(Tela(), antes, resumo), 0.98) << "the panel is not above the covering window";
     cobre->kill();
@@ -291,11 +289,14 @@ TEST_F(Bandeja, MenuEClique) {
         << "the view did not change after \"Atualizar agora\"";
 
     // The refresh made the icon again: still one icon, with its menu.
-    // "Configurações…" and "Sobre…" open their dialogs (Esc closes them).
+    // "Configurações…", "Conexão com o banco…" and "Sobre…" open their
+    // windows (Esc closes them).
     const struct {
         QStringList teclas;
         QString janela;
-    } dialogos[] = {{{"Down", "Down"}, QStringLiteral("Configurações")}, {{"Up", "Up"}, QStringLiteral("About")}};
+    } dialogos[] = {{{"Down", "Down"}, QStringLiteral("Configurações")},
+                    {{"Down", "Down", "Down"}, QStringLiteral("Conexão com o banco de dados")},
+                    {{"Up", "Up"}, QStringLiteral("About")}};
     for (const auto& d : dialogos) {
         Escolhe(d.teclas);
         EXPECT_TRUE(QTest::qWaitFor([&] { return JanelaVisivel(d.janela); }, 10000))

@@ -296,8 +296,11 @@ TEST_F(InicializacaoComJanela, CadaFalhaAbreAJanelaComSuaMensagemEOQueOUsuarioSa
         for (int i = 0; i < c.cabecalhos.size(); ++i)
             EXPECT_TRUE(mensagensJanela[i].startsWith(c.cabecalhos[i])) << mensagensJanela[i].toStdString();
         // A failed connection names the database the user typed.
-        for (const QString& m : mensagensJanela)
-            if (m.startsWith(semConexao)) EXPECT_TRUE(m.contains(errado)) << m.toStdString();
+        for (const QString& m : mensagensJanela) {
+            if (m.startsWith(semConexao)) {
+                EXPECT_TRUE(m.contains(errado)) << m.toStdString();
+            }
+        }
         ASSERT_NE(inic->getConexao(), nullptr);
         EXPECT_TRUE(inic->IniciandoGadget());
         EXPECT_FALSE(inic->FimSolicitado());

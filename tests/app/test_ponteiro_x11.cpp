@@ -242,7 +242,9 @@ TEST_F(Ponteiro, ModosSemJanelaNaoPrecisamDeTela) {
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        if (!argumentos.contains("--snapshot")) EXPECT_FALSE(p.readAllStandardOutput().trimmed().isEmpty());
+        if (!argumentos.contains("--snapshot")) {
+            EXPECT_FALSE(p.readAllStandardOutput().trimmed().isEmpty());
+        }
     }
     EXPECT_FALSE(QImage(imagem).isNull());
 }

@@ -105,3 +105,60 @@ TEST(JanelaConexaoLogica, SalvarIncompletoNaoGravaNemFecha) {
 }
 
 }  // namespace
+
+// From the tray menu: the window shows the database in use; what the user
+// saves moves the running gadget to that database (its figures), and the
+// file keeps everything else; giving up changes nothing.
+#include "AmbienteDialogos.h"
+#include "app/BandejaGadget.h"
+#include "app/TfrmABCVend.h"
+#include "config/TConfig.h"
+
+#include <QProcess>
+
+namespace {
+
+TEST(JanelaConexaoNaBandeja, SalvarMudaOGadgetParaOutroBancoECancelarNada) {
+    dialogosteste::Ambiente a;
+    const QString nomeAntes = a.Textos().value("lblDesc1");
+    ASSERT_FALSE(nomeAntes.trimmed().isEmpty());
+    ASSERT_NE(nomeAntes, "OUTRA LOJA");
+
+    // Another shop: the same database, every seller renamed.
+    const QString outro = a.pasta + "/outra.fdb";
+    ASSERT_TRUE(QFile::copy(dialogosteste::BancoTeste(), outro));
+    QProcess isql;
+    isql.start("isql-fb", {"-q", "-user", "SYSDBA", outro});
+    ASSERT_TRUE(isql.waitForStarted(10000));
+    isql.write("UPDATE VENDEND SET NOME = 'OUTRA LOJA';\nCOMMIT;\n");
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(60000));
+    ASSERT_EQ(isql.exitCode(), 0) << isql.readAll().toStdString();
+
+    TDadosConexao mostrados;
+    bool salvar = false;
+    DefinirJanelaConexao([&](const QString&, const TDadosConexao& dados) {
+        mostrados = dados;
+        if (!salvar) return false;
+        TFrmConexao janela("msg", dados);
+        janela.edtCaminho->setText(outro);
+        janela.Gravar();
+        return true;
+    });
+    const QByteArray antes = Ler(a.arquivoIni);
+    TrocaBancoDoGadget(*a.gadget);
+    EXPECT_EQ(mostrados.CaminhoBanco, a.Config().CaminhoBanco());
+    EXPECT_EQ(Ler(a.arquivoIni), antes);
+    EXPECT_EQ(a.Textos().value("lblDesc1"), nomeAntes);
+
+    salvar = true;
+    TrocaBancoDoGadget(*a.gadget);
+    DefinirJanelaConexao({});
+    EXPECT_TRUE(a.erros.isEmpty()) << a.erros.join(" | ").toStdString();
+    EXPECT_EQ(a.Config().CaminhoBanco(), outro);
+    EXPECT_EQ(a.Textos().value("lblDesc1"), "OUTRA LOJA");
+    EXPECT_TRUE(Ler(a.arquivoIni).contains("CaminhoBanco=" + outro.toUtf8()));
+    EXPECT_TRUE(Ler(a.arquivoIni).contains("[" + SECAO_GADGET.toUtf8() + "]"));
+}
+
+}  // namespace

@@ -42,8 +42,11 @@ namespace {
 
 // ---------------------------------------------------------------- X11 states
 
+// The X connection of the program's windows. Only the xcb platform's windows
+// are X windows: the offscreen platform may hold a connection of its own to
+// the display, which says nothing about them.
 xcb_connection_t* ConexaoX() {
-    if (!qGuiApp) return nullptr;
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }

@@ -3,6 +3,8 @@
 #include "db/FbApi.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <QByteArray>
 #include <QStringList>
 
 namespace fb {
@@ -19,6 +21,62 @@ std::vector<intptr_t> CodigosDoStatus(const intptr_t* v) {
     return codigos;
 }
 
+namespace {
+
+// A server sends the system's error over the network as its text (in the
+// server's language, English for a service), not as a number: the texts of
+// the errors the user is told apart, as Linux and Windows word them.
+int ErroSistemaDoTexto(const char* texto) {
+    if (!texto) return 0;
+    QByteArray t = QByteArray(texto).trimmed().toLower();
+    while (t.endsWith('.')) t.chop(1);
+    static const struct {
+        const char* texto;
+        int erro;
+    } conhecidos[] = {
+        {"no such file or directory", ENOENT},
+        {"the system cannot find the file specified", ENOENT},
+        {"the system cannot find the path specified", ENOENT},
+        {"not a directory", ENOTDIR},
+        {"permission denied", EACCES},
+        {"access is denied", EACCES},
+        {"operation not permitted", EPERM},
+        {"read-only file system", EROFS},
+    };
+    for (const auto& c : conhecidos)
+        if (t == c.texto) return c.erro;
+    return 0;
+}
+
+}  // namespace
+
+int ErroSistemaDoStatus(const intptr_t* v) {
+    if (!v) return 0;
+    while (*v != isc_arg_end) {
+        const intptr_t tipo = v[0];
+        if (tipo == isc_arg_unix) return int(v[1]);
+        if (tipo == isc_arg_interpreted) {
+            if (const int erro = ErroSistemaDoTexto(reinterpret_cast<const char*>(v[1]))) return erro;
+        }
+        if (tipo == isc_arg_win32) {
+            // The few Windows codes the texts for the user tell apart.
+            switch (v[1]) {
+            case 2:  // ERROR_FILE_NOT_FOUND
+            case 3:  // ERROR_PATH_NOT_FOUND
+                return ENOENT;
+            case 5:  // ERROR_ACCESS_DENIED
+                return EACCES;
+            case 19:  // ERROR_WRITE_PROTECT
+                return EROFS;
+            default:
+                return 0;
+            }
+        }
+        v += (tipo == isc_arg_cstring) ? 3 : 2;
+    }
+    return 0;
+}
+
 std::string TextoDoStatus(Firebird::CheckStatusWrapper* status) {
     char buffer[2048];
     const unsigned n = util()->formatStatus(buffer, sizeof buffer, status);
@@ -32,9 +90,10 @@ std::string TextoDoStatus(Firebird::CheckStatusWrapper* status) {
 
 void Lancar(Firebird::CheckStatusWrapper* status, bool conexaoAberta) {
     auto codigos = CodigosDoStatus(status->getErrors());
+    const int sistema = ErroSistemaDoStatus(status->getErrors());
     auto texto = TextoDoStatus(status);
-    if (conexaoAberta && CodigosConexaoPerdida(codigos)) throw TConexaoPerdida(texto, std::move(codigos));
-    throw TErroBanco(texto, std::move(codigos));
+    if (conexaoAberta && CodigosConexaoPerdida(codigos)) throw TConexaoPerdida(texto, std::move(codigos), sistema);
+    throw TErroBanco(texto, std::move(codigos), sistema);
 }
 
 }  // namespace fb

@@ -47,6 +47,8 @@ struct CasoFalha {
     std::vector<const char*> trechos;  // each must be in the text
 };
 
+void PrintTo(const CasoFalha& c, std::ostream* os) { *os << c.nome; }
+
 class TabelaFalhas : public ::testing::TestWithParam<CasoFalha> {};
 
 TEST_P(TabelaFalhas, TextoEmPortuguesComOBancoEOQueVerificar) {

@@ -1,6 +1,7 @@
 #include "db/ErroBanco.h"
 
 #include "db/FbApi.h"
+#include "db/TextoBanco.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,28 +24,32 @@ std::vector<intptr_t> CodigosDoStatus(const intptr_t* v) {
 
 namespace {
 
-// A server sends the system's error over the network as its text (in the
-// server's language, English for a service), not as a number: the texts of
-// the errors the user is told apart, as Linux and Windows word them.
+// A server sends the system's error over the network as its text, not as a
+// number, in the server's language (English for a Linux service; a Windows
+// server in Portuguese words it in Portuguese, in its 8-bit code page): the
+// texts of the errors the user is told apart.
 int ErroSistemaDoTexto(const char* texto) {
     if (!texto) return 0;
-    QByteArray t = QByteArray(texto).trimmed().toLower();
-    while (t.endsWith('.')) t.chop(1);
+    QString t = DecodificarTextoBanco(QByteArray(texto)).trimmed().toLower();
+    while (t.endsWith(u'.')) t.chop(1);
     static const struct {
-        const char* texto;
+        const char16_t* texto;
         int erro;
     } conhecidos[] = {
-        {"no such file or directory", ENOENT},
-        {"the system cannot find the file specified", ENOENT},
-        {"the system cannot find the path specified", ENOENT},
-        {"not a directory", ENOTDIR},
-        {"permission denied", EACCES},
-        {"access is denied", EACCES},
-        {"operation not permitted", EPERM},
-        {"read-only file system", EROFS},
+        {u"no such file or directory", ENOENT},
+        {u"the system cannot find the file specified", ENOENT},
+        {u"the system cannot find the path specified", ENOENT},
+        {u"o sistema não pode encontrar o arquivo especificado", ENOENT},
+        {u"o sistema não pode encontrar o caminho especificado", ENOENT},
+        {u"not a directory", ENOTDIR},
+        {u"permission denied", EACCES},
+        {u"access is denied", EACCES},
+        {u"acesso negado", EACCES},
+        {u"operation not permitted", EPERM},
+        {u"read-only file system", EROFS},
     };
     for (const auto& c : conhecidos)
-        if (t == c.texto) return c.erro;
+        if (t == QStringView(c.texto)) return c.erro;
     return 0;
 }
 

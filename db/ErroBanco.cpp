@@ -1,8 +1,11 @@
 #include "db/ErroBanco.h"
 
 #include "db/FbApi.h"
+#include "db/TextoBanco.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <QByteArray>
 #include <QStringList>
 
 namespace fb {
@@ -19,6 +22,66 @@ std::vector<intptr_t> CodigosDoStatus(const intptr_t* v) {
     return codigos;
 }
 
+namespace {
+
+// A server sends the system's error over the network as its text, not as a
+// number, in the server's language (English for a Linux service; a Windows
+// server in Portuguese words it in Portuguese, in its 8-bit code page): the
+// texts of the errors the user is told apart.
+int ErroSistemaDoTexto(const char* texto) {
+    if (!texto) return 0;
+    QString t = DecodificarTextoBanco(QByteArray(texto)).trimmed().toLower();
+    while (t.endsWith(u'.')) t.chop(1);
+    static const struct {
+        const char16_t* texto;
+        int erro;
+    } conhecidos[] = {
+        {u"no such file or directory", ENOENT},
+        {u"the system cannot find the file specified", ENOENT},
+        {u"the system cannot find the path specified", ENOENT},
+        {u"o sistema não pode encontrar o arquivo especificado", ENOENT},
+        {u"o sistema não pode encontrar o caminho especificado", ENOENT},
+        {u"not a directory", ENOTDIR},
+        {u"permission denied", EACCES},
+        {u"access is denied", EACCES},
+        {u"acesso negado", EACCES},
+        {u"operation not permitted", EPERM},
+        {u"read-only file system", EROFS},
+    };
+    for (const auto& c : conhecidos)
+        if (t == QStringView(c.texto)) return c.erro;
+    return 0;
+}
+
+}  // namespace
+
+int ErroSistemaDoStatus(const intptr_t* v) {
+    if (!v) return 0;
+    while (*v != isc_arg_end) {
+        const intptr_t tipo = v[0];
+        if (tipo == isc_arg_unix) return int(v[1]);
+        if (tipo == isc_arg_interpreted) {
+            if (const int erro = ErroSistemaDoTexto(reinterpret_cast<const char*>(v[1]))) return erro;
+        }
+        if (tipo == isc_arg_win32) {
+            // The few Windows codes the texts for the user tell apart.
+            switch (v[1]) {
+            case 2:  // ERROR_FILE_NOT_FOUND
+            case 3:  // ERROR_PATH_NOT_FOUND
+                return ENOENT;
+            case 5:  // ERROR_ACCESS_DENIED
+                return EACCES;
+            case 19:  // ERROR_WRITE_PROTECT
+                return EROFS;
+            default:
+                return 0;
+            }
+        }
+        v += (tipo == isc_arg_cstring) ? 3 : 2;
+    }
+    return 0;
+}
+
 std::string TextoDoStatus(Firebird::CheckStatusWrapper* status) {
     char buffer[2048];
     const unsigned n = util()->formatStatus(buffer, sizeof buffer, status);
@@ -32,9 +95,10 @@ std::string TextoDoStatus(Firebird::CheckStatusWrapper* status) {
 
 void Lancar(Firebird::CheckStatusWrapper* status, bool conexaoAberta) {
     auto codigos = CodigosDoStatus(status->getErrors());
+    const int sistema = ErroSistemaDoStatus(status->getErrors());
     auto texto = TextoDoStatus(status);
-    if (conexaoAberta && CodigosConexaoPerdida(codigos)) throw TConexaoPerdida(texto, std::move(codigos));
-    throw TErroBanco(texto, std::move(codigos));
+    if (conexaoAberta && CodigosConexaoPerdida(codigos)) throw TConexaoPerdida(texto, std::move(codigos), sistema);
+    throw TErroBanco(texto, std::move(codigos), sistema);
 }
 
 }  // namespace fb

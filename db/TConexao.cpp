@@ -1,6 +1,7 @@
 #include "db/TConexao.h"
 
 #include "db/ErroBanco.h"
+#include "db/FalhaBanco.h"
 #include "db/FbApi.h"
 #include "db/TBancoDados.h"
 
@@ -86,6 +87,11 @@ QString TConexao::DescreverErro(const std::exception& erro) const {
     QString nome = FIBDataPanora->DatabaseName();
     if (nome.isEmpty()) nome = NomeBanco();
     return QStringLiteral("banco \"%1\": %2").arg(nome, DescreverErroBanco(erro));
+}
+
+QString TConexao::ExplicarErro(const std::exception& erro) const {
+    // The texts name the server and the path; the password is left out here.
+    return TextoFalhaBanco(erro, {FLocRem, FProtocolo, FServidor, FCaminhoBanco, FUsuario, QString()});
 }
 
 bool TConexao::conectarBanco() {

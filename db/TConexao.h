@@ -60,6 +60,10 @@ public:
     // tried (the server's loopback form or the file itself), the client
     // library's text and its error codes. Never the password.
     QString DescreverErro(const std::exception& erro) const;
+    // The same error as the user reads it (a box, the views' tooltip): in
+    // Portuguese, naming the database as configured and what to check
+    // (TextoFalhaBanco, db/FalhaBanco.h).
+    QString ExplicarErro(const std::exception& erro) const;
 
     // One reading on the shared attachment (a refresh, the branch list). While
     // it lives the attachment and its transaction are there to run statements

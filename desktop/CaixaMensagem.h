@@ -1,6 +1,9 @@
 #pragma once
 // The program's message boxes: modal, one OK button, with the caption given,
-// an empty caption staying empty (the program's title is empty).
+// an empty caption staying empty (the program's title is empty). A box opens
+// above the panel, also a panel kept above the other windows: it is kept
+// above the other windows itself, transient for the open dialog or the
+// program's main window, and raised and activated when it shows.
 #include <functional>
 #include <QMessageBox>
 #include <QString>

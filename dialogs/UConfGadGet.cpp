@@ -329,8 +329,10 @@ void TFrmConfiguracao::LeBanco(const std::function<void()>& leitura) {
     } catch (const TErroComCausa&) {
         throw;
     } catch (const std::exception& e) {
-        // The box shows the client library's text; the log adds the database and the codes.
-        throw TErroComCausa(e.what(), ggtABCVend->getConexao()->DescreverErro(e));
+        // The box tells the failure in Portuguese with what to check; the log
+        // keeps the client library's text with the database and the codes.
+        const TConexao* conexao = ggtABCVend->getConexao();
+        throw TErroComCausa(conexao->ExplicarErro(e), conexao->DescreverErro(e));
     }
 }
 
@@ -358,8 +360,10 @@ void TFrmConfiguracao::btnSalvarConfClick(QObject*) {
                                                               : QString::number(ppbMostraPedidos->currentIndex()));
     cfg.SalvarIni();
 
-    ggtABCVend->getConexao()->conectarBanco();
-    ggtABCVend->getConexao()->LiberarArquivo();  // an embedded attachment waits for the refresh
+    LeBanco([this] {
+        ggtABCVend->getConexao()->conectarBanco();
+        ggtABCVend->getConexao()->LiberarArquivo();  // an embedded attachment waits for the refresh
+    });
     ggtABCVend->IniciarGadget(ggtABCVend);
     close();
 }

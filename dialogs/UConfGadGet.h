@@ -75,8 +75,9 @@ private:
     void AbreQueryBusca();
     // Whether qryBusca has a row with the branch code `codigo`.
     bool FilialListada(const QString& codigo);
-    // Runs a reading of the branch list; its error carries, for the log, the
-    // database tried and the client library's codes.
+    // Runs a reading of the branch list (or the reconnection after a save);
+    // its error is told in Portuguese with what to check, and carries, for
+    // the log, the database tried, the client library's text and its codes.
     void LeBanco(const std::function<void()>& leitura);
 
     // Keyboard order: the two buttons, the tabs, then each tab's controls.

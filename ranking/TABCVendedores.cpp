@@ -9,6 +9,7 @@
 #include "ranking/TrabalhadorRanking.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include <QCoreApplication>
@@ -158,11 +159,12 @@ void TABCVendedores::LeituraConcluida(const TResultadoLeitura& resultado) {
         FErroUltima.clear();
         MostraRanking(*resultado.Ranking);
     } else {
-        // The last figures stay; the tooltip tells what happened.
+        // The last figures stay, dimmed; the tooltip tells what happened.
         FErroUltima = resultado.Erro;
         FQuandoErro = resultado.Quando;
         AtualizaDica();
     }
+    AtualizaEsmaecimento();
     // The refresh asked for meanwhile starts before the error is shown (a
     // message box waits for the user).
     if (FAtualizacaoPendente) RunGuarded([this] { IniciaLeitura(); });
@@ -265,6 +267,20 @@ void TABCVendedores::AtualizaDica() {
     const QString dica = TextoDica();
     rtgResumo->setToolTip(dica);
     rtgDetalhe->setToolTip(dica);
+}
+
+void TABCVendedores::AtualizaEsmaecimento() {
+    const double opacidade = FErroUltima.isEmpty() ? 1.0 : OPACIDADE_VALORES_ANTIGOS;
+    const auto esmaece = [opacidade](TElemento* elemento) {
+        if (elemento) elemento->setOpacidade(opacidade);
+    };
+    for (int i = 1; i <= LINHAS_RESUMO_ABC; ++i)
+        esmaece(rtgResumo->Encontra<TElemento>(NomeLinhaABC(COLUNA_RESUMO_ABC, i)));
+    for (const char* coluna : COLUNAS_ABC)
+        for (int i = 1; i <= LINHAS_DETALHE_ABC; ++i) esmaece(rtgDetalhe->Encontra<TElemento>(NomeLinhaABC(coluna, i)));
+    for (TElemento* elemento : std::initializer_list<TElemento*>{lblPeriodMin, lblFilialMin, lblPeriodMax, lblFilialMax,
+                                                                 lblTotValor1, lblTotValor2, lblTotValor3})
+        esmaece(elemento);
 }
 
 void TABCVendedores::LimpaValores() {

@@ -45,9 +45,9 @@ public:
     // does not start a second one: one more reading runs, once, right after
     // it, with the settings as they stand then.
     //
-    // A reading that fails leaves the last figures on screen; its error goes
-    // to the guard's message box (or, while AguardarLeitura waits, to its
-    // caller) and to the views' tooltip.
+    // A reading that fails leaves the last figures on screen, dimmed, until a
+    // reading succeeds; its error goes to the guard's message box (or, while
+    // AguardarLeitura waits, to its caller) and to the views' tooltip.
     void IniciarGadget(QObject* Sender) override;
 
     // Runs the event loop until no reading runs or waits, then raises the
@@ -83,6 +83,12 @@ public:
 
     // Whether a reading is running now.
     bool Atualizando() const { return FAtualizando; }
+    // Whether the last reading failed: the figures shown are old (and dimmed).
+    bool UltimaLeituraFalhou() const { return !FErroUltima.isEmpty(); }
+
+    // The opacity of the value elements (names, figures, period, branch)
+    // while the last reading failed; the titles stay as they are.
+    static constexpr double OPACIDADE_VALORES_ANTIGOS = 0.4;
 
     TLabel* lblTitQuiVal;
     TLinha* lnSepar5;
@@ -95,6 +101,9 @@ protected:
     // Placeholders for the ranking kind `Listar` (totals titles; none outside 0..2).
     void LimpaValoresPara(int Listar);
     void AtualizaDica();
+    // The value elements dimmed while the last reading failed, at full
+    // opacity otherwise.
+    void AtualizaEsmaecimento();
 
     TLabel* Campo = nullptr;
     double Vendas = 0;

@@ -56,14 +56,18 @@ void TTrabalhadorRanking::Executar() {
             resultado.Ranking = LerRanking(config, *conexao, FReconectar);
         } catch (const std::exception& e) {
             resultado.Erro = QString::fromUtf8(e.what());
-            if (resultado.Erro.isEmpty()) resultado.Erro = QStringLiteral("Erro desconhecido.");
-            // An error that carries its cause keeps it (a setting that cannot
-            // be used: none, or the database's refusal); any other is told
-            // with the database tried and the client library's codes.
-            if (dynamic_cast<const TErroComCausa*>(&e) || !conexao)
+            // An error that carries its cause keeps its text and its cause (a
+            // setting that cannot be used: none, or the database's refusal).
+            // Any other is told to the user in Portuguese, with the database
+            // and what to check, and to the log with the database tried, the
+            // client library's text and its codes.
+            if (dynamic_cast<const TErroComCausa*>(&e) || !conexao) {
                 resultado.Causa = CausaDoErro(e);
-            else
+            } else {
+                resultado.Erro = conexao->ExplicarErro(e);
                 resultado.Causa = conexao->DescreverErro(e);
+            }
+            if (resultado.Erro.isEmpty()) resultado.Erro = QStringLiteral("Erro desconhecido.");
         } catch (...) {
             resultado.Erro = QStringLiteral("Erro desconhecido.");
         }

@@ -24,8 +24,8 @@ class TConexao;
 // What a reading gave: the ranking, or the error's text.
 struct TResultadoLeitura {
     std::optional<TRanking> Ranking;
-    QString Erro;
-    QString Causa;     // for the error log: the database tried, the codes
+    QString Erro;      // for the user: a database failure in Portuguese, with what to check
+    QString Causa;     // for the error log: the database tried, the client library's text, the codes
     QDateTime Quando;  // when the reading ended
 };
 

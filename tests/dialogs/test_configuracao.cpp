@@ -474,7 +474,12 @@ TEST(Configuracao, ErroDoBancoAoMontarAListaEOutroCliqueTentaDeNovo) {
     a.inicializacao->Conexao()->getBancoDados()->Close();
     ApontaConexao(a, a.Config().CaminhoBanco() + ".fora");
     RunGuarded([&] { AbreConfiguracao(a, [](TFrmConfiguracao*) { ADD_FAILURE() << "shown"; }); });
-    EXPECT_EQ(a.erros.size(), 1);
+    ASSERT_EQ(a.erros.size(), 1);
+    // Told in Portuguese, with the file and what to check.
+    EXPECT_TRUE(a.erros[0].startsWith(QStringLiteral("O banco de dados \"%1.fora\" não foi encontrado neste "
+                                                     "computador.\nVerifique o caminho do banco")
+                                          .arg(a.Config().CaminhoBanco())))
+        << qPrintable(a.erros[0]);
     EXPECT_EQ(FrmConfiguracao, nullptr);
     QTest::qWait(1);
 

@@ -239,6 +239,79 @@ TEST(CaixaDeErroAberta, OsRefrescosContinuamEOsValoresVoltam) {
     caixas.front()->close();
 }
 
+// The database moved away while the gadget runs: the refresh's box tells it
+// in Portuguese with the path and what to check (the log keeps the client
+// library's text), the figures stay dimmed with the error in the tooltip, and
+// a later refresh that succeeds brings them back as they were.
+TEST(LeituraSemEspera, FalhaEsmaeceOsValoresEOSucessoRestaura) {
+    AmbienteRanking amb;
+    TABCVendedores& g = *amb.gadget;
+    g.setEsperaLeitura(false);
+    QStringList mensagens;
+    SetGuardReporter([&](const QString& texto) { mensagens << texto; });
+    const auto le = [&] {
+        g.IniciarGadget(&g);
+        while (g.Atualizando()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    // The value elements and a title, and what the views look like.
+    const std::vector<TElemento*> valores{g.lblTotValor1, g.lblPeriodMax, g.lblFilialMin,
+                                          g.rtgDetalhe->Encontra<TElemento>("lblTerValor1"),
+                                          g.rtgResumo->Encontra<TElemento>("lblDescRes1")};
+    const auto opacidades = [&] {
+        std::vector<double> o;
+        for (TElemento* e : valores) o.push_back(e ? e->Opacidade() : -1);
+        return o;
+    };
+    const std::vector<double> inteiras(valores.size(), 1.0);
+    const std::vector<double> esmaecidas(valores.size(), TABCVendedores::OPACIDADE_VALORES_ANTIGOS);
+
+    le();
+    ASSERT_EQ(amb.Textos().value("lblTotValor1"), "R$ 91,00");
+    EXPECT_EQ(opacidades(), inteiras);
+    const QImage lido = g.rtgDetalhe->grab().toImage();
+
+    const QString fora = amb.banco + QStringLiteral(".fora");
+    ASSERT_TRUE(QFile::rename(amb.banco, fora));
+    testing::internal::CaptureStderr();
+    le();
+    const QStringList linhas = LinhasRegistro(QString::fromStdString(testing::internal::GetCapturedStderr()));
+    EXPECT_TRUE(g.UltimaLeituraFalhou());
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith(
+        QStringLiteral("O banco de dados \"%1\" não foi encontrado neste computador.\nVerifique o caminho do banco")
+            .arg(amb.banco)))
+        << mensagens[0].toStdString();
+    EXPECT_FALSE(mensagens[0].contains(QStringLiteral("I/O error")));
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("erro: O banco de dados \"%1\" não foi encontrado").arg(amb.banco)))
+        << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("I/O error during \"open\" operation"))) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("(código Firebird 335544344"))) << linhas[0].toStdString();
+    // The old figures stay, dimmed, and the tooltip tells why.
+    EXPECT_EQ(amb.Textos().value("lblTotValor1"), "R$ 91,00");
+    EXPECT_EQ(opacidades(), esmaecidas);
+    EXPECT_EQ(g.lblTitDesc->Opacidade(), 1.0);
+    EXPECT_EQ(g.txtTotTit1->Opacidade(), 1.0);
+    EXPECT_NE(g.rtgDetalhe->grab().toImage(), lido);
+    EXPECT_TRUE(g.rtgResumo->toolTip().contains(QStringLiteral("não foi encontrado neste computador")))
+        << g.rtgResumo->toolTip().toStdString();
+
+    // Another failure keeps them dimmed (and gives its own box).
+    le();
+    EXPECT_EQ(opacidades(), esmaecidas);
+    EXPECT_EQ(mensagens.size(), 2);
+
+    // The database is back: the next refresh shows the figures as before.
+    ASSERT_TRUE(QFile::rename(fora, amb.banco));
+    le();
+    SetGuardReporter({});
+    EXPECT_FALSE(g.UltimaLeituraFalhou());
+    EXPECT_EQ(opacidades(), inteiras);
+    EXPECT_EQ(g.rtgDetalhe->grab().toImage(), lido);
+    EXPECT_FALSE(g.rtgResumo->toolTip().contains(QStringLiteral("Falha")));
+    EXPECT_EQ(mensagens.size(), 2);
+}
+
 // A saved place that is not a number: the default place, and the gadget
 // refreshes as usual.
 TEST(PosicaoInvalida, LugarPadraoEORefrescoSegue) {

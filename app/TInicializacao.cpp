@@ -18,10 +18,6 @@
 namespace {
 TCapturaMensagem g_captura;
 
-QString TextoErroParaUsuario(const std::exception& e, const QString& banco) {
-    return QStringLiteral("Falha ao conectar a \"%1\": %2").arg(banco, QString::fromUtf8(e.what()));
-}
-
 QString TextoDoErro(const std::exception* e) {
     return e ? QString::fromUtf8(e->what()) : QStringLiteral("Erro desconhecido.");
 }
@@ -113,7 +109,7 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
             break;
         } catch (const std::exception& e) {
             causa = FConexao->DescreverErro(e);
-            motivo = TextoErroParaUsuario(e, FConexao->NomeBanco());
+            motivo = FConexao->ExplicarErro(e);
         } catch (...) {
             causa = FConexao->DescreverErro(std::runtime_error("Erro desconhecido."));
         }

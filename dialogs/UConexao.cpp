@@ -4,7 +4,6 @@
 #include "config/IniFile.h"
 #include "config/RegistroErros.h"
 #include "config/TConfig.h"
-#include "db/ErroBanco.h"
 #include "db/TConexao.h"
 #include "desktop/Guard.h"
 
@@ -32,10 +31,6 @@ QLabel* Rotulo(QWidget* pai, const QString& texto, int y) {
     return rotulo;
 }
 
-QString TextoErroParaUsuario(const std::exception& e, const QString& banco) {
-    return QStringLiteral("Falha ao conectar a \"%1\": %2").arg(banco, QString::fromUtf8(e.what()));
-}
-
 }  // namespace
 
 QString TestaConexao(const TDadosConexao& dados, QString* causa) {
@@ -47,7 +42,7 @@ QString TestaConexao(const TDadosConexao& dados, QString* causa) {
         return QString();
     } catch (const std::exception& e) {
         if (causa) *causa = conexao.DescreverErro(e);
-        return TextoErroParaUsuario(e, conexao.NomeBanco());
+        return conexao.ExplicarErro(e);
     } catch (...) {
         if (causa) *causa = QStringLiteral("erro desconhecido");
         return QStringLiteral("Erro desconhecido ao conectar ao banco de dados.");

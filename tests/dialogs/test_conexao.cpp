@@ -64,6 +64,19 @@ TEST(JanelaConexaoLogica, TestarDizOQueFaltaOuPorQueFalhou) {
     EXPECT_TRUE(janela.btnTestar->isEnabled());
 }
 
+// The real test of a database that is not there: the user's words, the
+// path named; the client library's text only in the cause for the log.
+TEST(JanelaConexaoLogica, TesteRealDeUmArquivoQueNaoExiste) {
+    const QString caminho = testpaths::freshDir("janela-conexao-sem-banco") + "/nao-existe.fdb";
+    QString causa;
+    const QString texto = TestaConexao({"L", "", "", caminho, "SYSDBA", "segredo-123"}, &causa);
+    EXPECT_TRUE(texto.contains(caminho)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("não"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("I/O error")) << texto.toStdString();
+    EXPECT_TRUE(causa.contains("335544344")) << causa.toStdString();
+    EXPECT_FALSE(texto.contains("segredo-123") || causa.contains("segredo-123"));
+}
+
 TEST(JanelaConexaoLogica, SalvarGravaASecaoDoBancoComOResto) {
     const QString pasta = testpaths::freshDir("janela-conexao");
     const QString ini = pasta + "/sub/ConfigGadGet.Ini";  // the folder does not exist yet

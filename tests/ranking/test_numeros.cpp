@@ -91,6 +91,7 @@ struct Caso {
     std::vector<Linha> ranking;  // in the expected order
     Totais totais;
     bool ordenado = true;  // false: the order of the rows is not fixed
+    bool mista = false;    // the shop with sellers of both kinds of product (below)
 };
 
 const Totais NULOS{0, 0, 0, 0, true};
@@ -151,27 +152,63 @@ const std::vector<Caso> CASOS = {
     {"T3_FilialSemPedidos", "3", "0", "2", "03", {}, NULOS},
     {"T4_FilialSemPedidos", "4", "0", "2", "03", {}, NULOS},
     {"T5_FilialSemPedidos", "5", "0", "2", "03", {}, NULOS},
+    // Sellers of both kinds of product, with the current prices (types 0, 1,
+    // 4), on the shop above with nine sellers (gadget_muitos.sql, one unit of
+    // A at branch 01 each: cost t0 5, t1 4, t4 6) and vendas_produto_p.sql:
+    //   V4 DANIELA  registered A: Q 1, V 1234.5; "P" product P2: Q 1, V 1000,
+    //               cost 200 -> one row: Q 2, V 2234.5, cost 200 + A's
+    //   VA JULIA    "P" product P3 only: Q 3, V 300, cost 60, profit 240
+    //   V5..V9      V 2000, 900, 700, 500, 400
+    // By profit the seven are DANIELA, EDUARDO, FABIANA, GUSTAVO, HELENA,
+    // IGOR, JULIA (BRUNO's 65 is eighth). Were DANIELA's two rows apart, she
+    // would take two places and push JULIA out.
+    // Totals: the shop's + Q 6, V 5734.5, six units of A + Q 4, V 1300, cost 260.
+    {"T0_ProdutosP", "0", "0", "2", "",
+     {{"V4", "DANIELA", 2, 2234.5, 205, 2029.5}, {"V5", "EDUARDO", 1, 2000, 5, 1995}, {"V6", "FABIANA", 1, 900, 5, 895},
+      {"V7", "GUSTAVO", 1, 700, 5, 695}, {"V8", "HELENA", 1, 500, 5, 495}, {"V9", "IGOR", 1, 400, 5, 395},
+      {"VA", "JULIA", 3, 300, 60, 240}},
+     {18, 7182.5, 347, 6835.5}, true, true},
+    {"T1_ProdutosP", "1", "0", "2", "",
+     {{"V4", "DANIELA", 2, 2234.5, 204, 2030.5}, {"V5", "EDUARDO", 1, 2000, 4, 1996}, {"V6", "FABIANA", 1, 900, 4, 896},
+      {"V7", "GUSTAVO", 1, 700, 4, 696}, {"V8", "HELENA", 1, 500, 4, 496}, {"V9", "IGOR", 1, 400, 4, 396},
+      {"VA", "JULIA", 3, 300, 60, 240}},
+     {18, 7182.5, 337.5, 6845}, true, true},
+    {"T4_ProdutosP", "4", "0", "2", "",
+     {{"V4", "DANIELA", 2, 2234.5, 206, 2028.5}, {"V5", "EDUARDO", 1, 2000, 6, 1994}, {"V6", "FABIANA", 1, 900, 6, 894},
+      {"V7", "GUSTAVO", 1, 700, 6, 694}, {"V8", "HELENA", 1, 500, 6, 494}, {"V9", "IGOR", 1, 400, 6, 394},
+      {"VA", "JULIA", 3, 300, 60, 240}},
+     {18, 7182.5, 356, 6826.5}, true, true},
 };
 
 class NumerosDoRanking : public ::testing::TestWithParam<Caso> {
 protected:
-    static void SetUpTestSuite() {
-        pasta = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/rank-ranking-XXXXXX"));
-        const QString caminho = pasta->path() + QStringLiteral("/loja.fdb");
-        basedeteste::Criar(caminho, {QStringLiteral("esquema.sql"), QStringLiteral("dados.sql")});
-        conexao = basedeteste::Conectar(caminho).release();
+    // Each shop is made once, on first use, and kept for the suite.
+    struct Loja {
+        std::unique_ptr<QTemporaryDir> pasta;
+        std::unique_ptr<TConexao> conexao;
+    };
+    static TConexao& Conexao(bool mista) {
+        Loja& loja = mista ? lojaMista : lojaSimples;
+        if (!loja.conexao) {
+            loja.pasta = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/rank-ranking-XXXXXX"));
+            const QString caminho = loja.pasta->path() + QStringLiteral("/loja.fdb");
+            QStringList scripts{QStringLiteral("esquema.sql"), QStringLiteral("dados.sql")};
+            if (mista) scripts << QStringLiteral("gadget_muitos.sql") << QStringLiteral("vendas_produto_p.sql");
+            basedeteste::Criar(caminho, scripts);
+            loja.conexao = basedeteste::Conectar(caminho);
+        }
+        return *loja.conexao;
     }
     static void TearDownTestSuite() {
-        delete conexao;
-        conexao = nullptr;
-        delete pasta;
-        pasta = nullptr;
+        for (Loja* loja : {&lojaSimples, &lojaMista}) {
+            loja->conexao.reset();
+            loja->pasta.reset();
+        }
     }
-    static QTemporaryDir* pasta;
-    static TConexao* conexao;
+    static Loja lojaSimples, lojaMista;
 };
-QTemporaryDir* NumerosDoRanking::pasta = nullptr;
-TConexao* NumerosDoRanking::conexao = nullptr;
+NumerosDoRanking::Loja NumerosDoRanking::lojaSimples;
+NumerosDoRanking::Loja NumerosDoRanking::lojaMista;
 
 bool Antes(const Linha& a, const Linha& b) {
     const int c = std::strcmp(a.cod, b.cod);
@@ -180,7 +217,7 @@ bool Antes(const Linha& a, const Linha& b) {
 
 TEST_P(NumerosDoRanking, LinhasETotais) {
     const Caso& c = GetParam();
-    ASSERT_NE(conexao, nullptr);
+    TConexao& conexao = Conexao(c.mista);
     TConfig config(QStringLiteral("GadGetABCVendedores"));
     config.setTipoDeLucro(QString::fromLatin1(c.tipo));
     config.setListar(QString::fromLatin1(c.listar));
@@ -190,7 +227,7 @@ TEST_P(NumerosDoRanking, LinhasETotais) {
     config.setDataFinal(QStringLiteral("31/08/2017"));
 
     std::unique_ptr<TQuery> QryMVd, QryTotMVd;
-    MaisVendidos(config, *conexao, QryMVd, QryTotMVd);
+    MaisVendidos(config, conexao, QryMVd, QryTotMVd);
     ASSERT_TRUE(QryMVd && QryTotMVd);
     ASSERT_TRUE(QryMVd->Active());
     ASSERT_TRUE(QryTotMVd->Active());
@@ -242,96 +279,5 @@ TEST_P(NumerosDoRanking, LinhasETotais) {
 INSTANTIATE_TEST_SUITE_P(Loja, NumerosDoRanking, ::testing::ValuesIn(CASOS),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-// Sellers of both kinds of product, with the current prices (types 0, 1, 4).
-// On top of the shop above: nine sellers (gadget_muitos.sql, one unit of A at
-// branch 01 each) and vendas_produto_p.sql:
-//   V4 DANIELA  registered A: Q 1, V 1234.5, cost A@01 (t0 5, t1 4, t4 6)
-//               "P" product P2: Q 1, V 1000, cost 200
-//               -> one row: Q 2, V 2234.5, cost t0 205, t1 204, t4 206
-//   VA JULIA    "P" product P3 only: Q 3, V 300, cost 60, profit 240
-//   V5..V9      V 2000, 900, 700, 500, 400, cost A@01
-// By profit the seven are DANIELA, EDUARDO, FABIANA, GUSTAVO, HELENA, IGOR,
-// JULIA (BRUNO's 65 is eighth). Were DANIELA's two rows apart, she would take
-// two places and push JULIA out.
-// Totals: the shop's (t0 8/148/57, t1 53.5, t4 60) + Q 6, V 5734.5, cost 6
-// units of A + Q 4, V 1300, cost 260.
-struct CasoMisto {
-    const char* nome;
-    const char* tipo;
-    double custoA;  // unit cost of A at branch 01 for this price type
-    Totais totais;
-};
-
-const CasoMisto CASOS_MISTOS[] = {
-    {"T0", "0", 5, {18, 7182.5, 347, 6835.5}},
-    {"T1", "1", 4, {18, 7182.5, 337.5, 6845}},
-    {"T4", "4", 6, {18, 7182.5, 356, 6826.5}},
-};
-
-class VendedorUmaVez : public ::testing::TestWithParam<CasoMisto> {
-protected:
-    static void SetUpTestSuite() {
-        pasta = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/rank-misto-XXXXXX"));
-        const QString caminho = pasta->path() + QStringLiteral("/loja.fdb");
-        basedeteste::Criar(caminho, {QStringLiteral("esquema.sql"), QStringLiteral("dados.sql"),
-                                     QStringLiteral("gadget_muitos.sql"), QStringLiteral("vendas_produto_p.sql")});
-        conexao = basedeteste::Conectar(caminho).release();
-    }
-    static void TearDownTestSuite() {
-        delete conexao;
-        conexao = nullptr;
-        delete pasta;
-        pasta = nullptr;
-    }
-    static QTemporaryDir* pasta;
-    static TConexao* conexao;
-};
-QTemporaryDir* VendedorUmaVez::pasta = nullptr;
-TConexao* VendedorUmaVez::conexao = nullptr;
-
-TEST_P(VendedorUmaVez, CadaVendedorUmaVezComAsDuasOrigensSomadas) {
-    const CasoMisto& c = GetParam();
-    ASSERT_NE(conexao, nullptr);
-    const double a = c.custoA;
-    const std::vector<Linha> esperadas = {
-        {"V4", "DANIELA", 2, 2234.5, 200 + a, 2034.5 - a}, {"V5", "EDUARDO", 1, 2000, a, 2000 - a},
-        {"V6", "FABIANA", 1, 900, a, 900 - a},             {"V7", "GUSTAVO", 1, 700, a, 700 - a},
-        {"V8", "HELENA", 1, 500, a, 500 - a},              {"V9", "IGOR", 1, 400, a, 400 - a},
-        {"VA", "JULIA", 3, 300, 60, 240},
-    };
-    TConfig config(QStringLiteral("GadGetABCVendedores"));
-    config.setTipoDeLucro(QString::fromLatin1(c.tipo));
-    config.setListar(QStringLiteral("0"));
-    config.setMostraPedidos(QStringLiteral("2"));
-    config.setEmpresa(QString());
-    config.setDataInicial(QStringLiteral("01/08/2017"));
-    config.setDataFinal(QStringLiteral("31/08/2017"));
-
-    std::unique_ptr<TQuery> QryMVd, QryTotMVd;
-    MaisVendidos(config, *conexao, QryMVd, QryTotMVd);
-    ASSERT_TRUE(QryMVd && QryTotMVd);
-    size_t i = 0;
-    for (; !QryMVd->Eof(); QryMVd->Next(), ++i) {
-        SCOPED_TRACE(testing::Message() << "row " << i + 1);
-        ASSERT_LT(i, esperadas.size());
-        const Linha& e = esperadas[i];
-        EXPECT_EQ(QryMVd->FieldAsString(QStringLiteral("CODVENDEDOR")).trimmed(), QLatin1String(e.cod));
-        EXPECT_EQ(QryMVd->FieldAsString(QStringLiteral("NOME")).trimmed(), QLatin1String(e.nome));
-        EXPECT_NEAR(QryMVd->FieldAsFloat(QStringLiteral("QUANTIDADE")), e.q, 1e-9);
-        EXPECT_NEAR(QryMVd->FieldAsFloat(QStringLiteral("TOTVENDA")), e.v, 1e-9);
-        EXPECT_NEAR(QryMVd->FieldAsFloat(QStringLiteral("TOTCUSTO")), e.c, 1e-9);
-        EXPECT_NEAR(QryMVd->FieldAsFloat(QStringLiteral("TOTLUCRO")), e.l, 1e-9);
-    }
-    EXPECT_EQ(i, esperadas.size());
-
-    ASSERT_FALSE(QryTotMVd->Eof());
-    EXPECT_NEAR(QryTotMVd->FieldAsFloat(QStringLiteral("QUANTIDADE")), c.totais.q, 1e-9);
-    EXPECT_NEAR(QryTotMVd->FieldAsFloat(QStringLiteral("TOTVENDA")), c.totais.v, 1e-9);
-    EXPECT_NEAR(QryTotMVd->FieldAsFloat(QStringLiteral("TOTCUSTO")), c.totais.c, 1e-9);
-    EXPECT_NEAR(QryTotMVd->FieldAsFloat(QStringLiteral("TOTLUCRO")), c.totais.l, 1e-9);
-}
-
-INSTANTIATE_TEST_SUITE_P(ProdutosP, VendedorUmaVez, ::testing::ValuesIn(CASOS_MISTOS),
-                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "config/RegistroErros.h"
 #include "config/TConfig.h"
 #include "db/TConexao.h"
+#include "gadgets/GravacaoConfig.h"
 
 #include <exception>
 #include <QFileInfo>
@@ -49,8 +50,9 @@ TInicializacao::TInicializacao(QWidget* form, const QString& secao, const QStrin
     // Ends this process at once when another instance runs.
     VerificaExeAberto(form && !form->objectName().isEmpty() ? form->objectName()
                                                             : QStringLiteral("frmABCVend"));
-    // Whatever else fails (reading the file, the defaults, saving) is shown with
-    // its own text and ends the program: it never runs half started.
+    // Whatever else fails (reading the file, the defaults) is shown with its
+    // own text and ends the program: it never runs half started. A save that
+    // the file system refuses is not a failure of the start (Iniciar).
     try {
         Iniciar(secao, codigo);
     } catch (const std::exception& e) {
@@ -67,9 +69,9 @@ TInicializacao::TInicializacao(QWidget* form, const QString& secao, const QStrin
 TInicializacao::~TInicializacao() = default;
 
 void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
-    if (!QFileInfo::exists(CaminhoArqIni())) {
+    if (!ArquivoExiste(CaminhoArqIni())) {
         MostrarMensagem(TTipoMensagem::Aviso, MSG_INI_AUSENTE,
-                        QStringLiteral("arquivo \"%1\" não encontrado").arg(CaminhoArqIni()));
+                        QStringLiteral("arquivo \"%1\" não encontrado").arg(NomeLegivel(CaminhoArqIni())));
         SolicitarFim();
         return;
     }
@@ -81,7 +83,7 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
         // Nothing could close an invisible window with no gadget on it: end.
         MostrarMensagem(TTipoMensagem::Aviso, MSG_BANCO_INCOMPLETO,
                         QStringLiteral("arquivo \"%1\": sem valor em %2")
-                            .arg(CaminhoArqIni(), vazias.join(QStringLiteral(", "))));
+                            .arg(NomeLegivel(CaminhoArqIni()), vazias.join(QStringLiteral(", "))));
         SolicitarFim();
         return;
     }
@@ -107,8 +109,10 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
     }
 
     FConfiguracao->InstanciaVariaveis(codigo);
-    // A run without a window (report, snapshot) writes nothing.
-    if (ServicosDesktop().GravaEstado()) FConfiguracao->SalvarIni();
+    // A run without a window (report, snapshot) writes nothing. A file that
+    // cannot be written is said once and the gadget goes on with the
+    // settings in memory: it never stops the figures.
+    if (ServicosDesktop().GravaEstado()) SalvarConfiguracao(*FConfiguracao);
     FIniciandoGadget = true;
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/CaixaMarcacao.h"
 #include "dialogs/FontesDialogos.h"
 #include "dialogs/JanelaDialogo.h"
+#include "gadgets/GravacaoConfig.h"
 #include "gadgets/TStyleBook.h"
 #include "ranking/TABCVendedores.h"
 
@@ -235,7 +236,7 @@ void TFrmConfiguracao::FormCreate(QObject*) {
     CriaQueryBusca();
     CarregaEmpresas();
 
-    if (!QFileInfo::exists(CaminhoArqIni())) return;
+    if (!ArquivoExiste(CaminhoArqIni())) return;
     const TConfig& cfg = *ggtABCVend->getConfig();
 
     if (!cfg.Empresa().isEmpty()) {
@@ -329,7 +330,8 @@ void TFrmConfiguracao::btnSalvarConfClick(QObject*) {
     cfg.setListar(QString::number(ppbListar->currentIndex()));
     cfg.setMostraPedidos(ppbMostraPedidos->currentIndex() < 0 ? QStringLiteral("0")
                                                               : QString::number(ppbMostraPedidos->currentIndex()));
-    cfg.SalvarIni();
+    // A file that cannot be written was said once; the choices apply all the same.
+    SalvarConfiguracao(cfg);
 
     ggtABCVend->getConexao()->conectarBanco();
     ggtABCVend->getConexao()->LiberarArquivo();  // an embedded attachment waits for the refresh

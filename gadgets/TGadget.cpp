@@ -5,6 +5,7 @@
 #include "desktop/ServicosDesktop.h"
 #include "desktop/UFuncoesVariaveis.h"
 #include "config/TConfig.h"
+#include "gadgets/GravacaoConfig.h"
 #include "gadgets/Fontes.h"
 #include "gadgets/TImagensIcones.h"
 
@@ -211,7 +212,7 @@ void TGadget::PosicionaGadGet() {
             rtgGadget->move(dentroX, dentroY);
             FConfig->setPosX(QString::number(dentroX));
             FConfig->setPosY(QString::number(dentroY));
-            if (ServicosDesktop().GravaEstado()) FConfig->SalvarIni();
+            if (ServicosDesktop().GravaEstado()) SalvarConfiguracao(*FConfig);
         }
     } else {
         const QRect tela = QGuiApplication::primaryScreen()->geometry();
@@ -253,7 +254,7 @@ void TGadget::RFecharClick(QObject*) {
     DestroiIcone();
     if (FConfig) {
         FConfig->setIniWindows(QStringLiteral("0"));
-        FConfig->SalvarIni();
+        SalvarConfiguracao(*FConfig);
     }
     if (frmPrincipal) frmPrincipal->close();
 }
@@ -372,7 +373,7 @@ void TGadget::RMoverMouseUp(QObject*, Qt::MouseButton, TShiftState, float, float
     if (FConfig) {
         FConfig->setPosX(QString::number(rtgGadget->x()));
         FConfig->setPosY(QString::number(rtgGadget->y()));
-        FConfig->SalvarIni();
+        SalvarConfiguracao(*FConfig);
     }
 }
 

@@ -145,7 +145,7 @@ QString Legivel(const QByteArray& nativo) {
 [[noreturn]] void RecusarSomenteLeitura(const QString& caminho, int erro) {
     const QString nome = NomeLegivel(caminho);
     throw TErroGravacaoIni(caminho,
-                           QStringLiteral("arquivo \"%1\": sem permissão de gravação para este usuário (%2)")
+                           QStringLiteral("arquivo \"%1\": somente leitura (%2)")
                                .arg(nome, MotivoDoSistema(erro)),
                            QStringLiteral("o arquivo \"%1\" é somente leitura").arg(nome));
 }

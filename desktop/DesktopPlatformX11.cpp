@@ -527,7 +527,9 @@ void GravarEntradaAutostart(const QString& nome, const QString& executavel, cons
     // that is not UTF-8 (--config with a Latin-1 folder, say) cannot be put on
     // its Exec line. Rather than an entry that starts the gadget on another
     // file, none is written, and the failure is told as any other.
-    for (const QString& argumento : QStringList(argumentos) << executavel)
+    QStringList partes = argumentos;
+    partes << executavel;
+    for (const QString& argumento : partes)
         if (!argumento.isValidUtf16())
             falha(QStringLiteral("o caminho \"%1\" não é texto UTF-8 e não pode constar numa entrada de "
                                  "início automático.")

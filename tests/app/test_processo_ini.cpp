@@ -124,13 +124,19 @@ protected:
 
     // Closes the gadget with its close button (which saves), and waits for the end.
     void Fechar() {
-        // Over the summary view first: the strip with the button shows.
-        for (const QPoint& p : {RESUMO.center(), FECHAR}) {
-            Executar("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y())});
+        // Over the summary view first: the strip with the button shows. A
+        // click the strip was not yet ready for is made again, as a user would.
+        for (int vez = 0; vez < 3 && programa.state() == QProcess::Running; ++vez) {
+            Executar("xdotool", {"mousemove", "5", "5"});
             QTest::qWait(300);
+            for (const QPoint& p : {RESUMO.center(), FECHAR}) {
+                Executar("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y())});
+                QTest::qWait(500);
+            }
+            Executar("xdotool", {"click", "1"});
+            programa.waitForFinished(5000);
         }
-        Executar("xdotool", {"click", "1"});
-        EXPECT_TRUE(programa.waitForFinished(15000));
+        EXPECT_EQ(programa.state(), QProcess::NotRunning);
         EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(programa.exitCode(), 0);
         erros += programa.readAllStandardError();

@@ -5,7 +5,9 @@
 #include "config/TrocaIni.h"
 #include "desktop/CaixaMensagem.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QSet>
 
 namespace {
@@ -29,8 +31,12 @@ bool SalvarConfiguracao(TConfig& cfg) {
         if (g_aviso)
             g_aviso(texto);
         else
-            // Open while the gadget goes on: the figures show and refresh meanwhile.
-            AbreCaixaMensagem(QMessageBox::Warning, QStringLiteral("Aviso"), texto, {});
+            // Open while the gadget goes on: the figures show and refresh
+            // meanwhile. Opened from the event loop, so that at the start it
+            // comes after the host window and is not left under it.
+            QTimer::singleShot(0, qApp, [texto] {
+                AbreCaixaMensagem(QMessageBox::Warning, QStringLiteral("Aviso"), texto, {});
+            });
         return false;
     }
 }

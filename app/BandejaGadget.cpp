@@ -3,6 +3,7 @@
 #include "config/TConfig.h"
 #include "db/TConexao.h"
 #include "dialogs/UConexao.h"
+#include "gadgets/GravacaoConfig.h"
 #include "desktop/ServicosDesktop.h"
 #include "ranking/TABCVendedores.h"
 
@@ -19,7 +20,7 @@ void MostraGadget(TABCVendedores& gadget) {
         if (TConfig* config = gadget.getConfig(); config && ServicosDesktop().GravaEstado()) {
             config->setPosX(QString::number(gadget.rtgGadget->x()));
             config->setPosY(QString::number(gadget.rtgGadget->y()));
-            config->SalvarIni();
+            SalvarConfiguracao(*config);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "config/TConfig.h"
 #include "db/TConexao.h"
 #include "dialogs/UConexao.h"
+#include "gadgets/GravacaoConfig.h"
 
 #include <exception>
 #include <QFileInfo>
@@ -54,8 +55,9 @@ TInicializacao::TInicializacao(QWidget* form, const QString& secao, const QStrin
     // Ends this process at once when another instance runs.
     VerificaExeAberto(form && !form->objectName().isEmpty() ? form->objectName()
                                                             : QStringLiteral("frmABCVend"));
-    // Whatever else fails (reading the file, the defaults, saving) is shown with
-    // its own text and ends the program: it never runs half started.
+    // Whatever else fails (reading the file, the defaults) is shown with its
+    // own text and ends the program: it never runs half started. A save that
+    // the file system refuses is not a failure of the start (Iniciar).
     try {
         Iniciar(secao, codigo);
     } catch (const std::exception& e) {
@@ -75,9 +77,9 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
     // A missing file, incomplete database settings or a failed connection:
     // the message, then the connection window (with a window) until the
     // database connects or the user gives up.
-    if (!QFileInfo::exists(CaminhoArqIni())) {
+    if (!ArquivoExiste(CaminhoArqIni())) {
         if (!PedirConexao(TTipoMensagem::Aviso, MSG_INI_AUSENTE,
-                          QStringLiteral("arquivo \"%1\" não encontrado").arg(CaminhoArqIni()), {})) {
+                          QStringLiteral("arquivo \"%1\" não encontrado").arg(NomeLegivel(CaminhoArqIni())), {})) {
             SolicitarFim();
             return;
         }
@@ -91,7 +93,7 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
             // without a database, the program ends.
             if (!PedirConexao(TTipoMensagem::Aviso, MSG_BANCO_INCOMPLETO,
                               QStringLiteral("arquivo \"%1\": sem valor em %2")
-                                  .arg(CaminhoArqIni(), vazias.join(QStringLiteral(", "))),
+                                  .arg(NomeLegivel(CaminhoArqIni()), vazias.join(QStringLiteral(", "))),
                               DadosConexao(cfg))) {
                 SolicitarFim();
                 return;
@@ -121,8 +123,10 @@ void TInicializacao::Iniciar(const QString& secao, const QString& codigo) {
     }
 
     FConfiguracao->InstanciaVariaveis(codigo);
-    // A run without a window (report, snapshot) writes nothing.
-    if (ServicosDesktop().GravaEstado()) FConfiguracao->SalvarIni();
+    // A run without a window (report, snapshot) writes nothing. A file that
+    // cannot be written is said once and the gadget goes on with the
+    // settings in memory: it never stops the figures.
+    if (ServicosDesktop().GravaEstado()) SalvarConfiguracao(*FConfiguracao);
     FIniciandoGadget = true;
 }
 

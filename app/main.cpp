@@ -33,8 +33,9 @@ void CarregarFontesTahoma() {
 }
 
 int Executar(int argc, char** argv) {
+    // File names in the arguments keep every byte, UTF-8 or not (ConfigPath.h).
     QStringList argumentos;
-    for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) argumentos << NomeDeArquivo(QByteArray(argv[i]));
     const QString programa = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "rankvendedores")).fileName();
 
     // Help and version need no display.
@@ -63,14 +64,18 @@ int Executar(int argc, char** argv) {
         // From here on a termination signal also leaves the event loops (a
         // message box of the start-up included).
         EncerrarAoReceberSinal();
-        // Qt has taken its own options (-platform, -display...) out by now.
-        const OpcoesLinhaComando opcoes = AnalisarLinhaComando(app.arguments().mid(1));
+        // Qt has taken its own options (-platform, -display...) out of argc
+        // and argv by now. The arguments are read from argv again rather than
+        // from app.arguments(), which decodes a name that is not UTF-8 lossily.
+        argumentos.clear();
+        for (int i = 1; i < argc; ++i) argumentos << NomeDeArquivo(QByteArray(argv[i]));
+        const OpcoesLinhaComando opcoes = AnalisarLinhaComando(argumentos);
         if (opcoes.acao == OpcoesLinhaComando::Acao::Erro) {
             Escrever(stderr, QStringLiteral("%1: %2\nUse --help para ver as opções.\n").arg(programa, opcoes.erro));
             return 2;
         }
         if (!opcoes.arquivoConfig.isEmpty()) {
-            const QString arquivo = QFileInfo(opcoes.arquivoConfig).absoluteFilePath();
+            const QString arquivo = CaminhoAbsoluto(opcoes.arquivoConfig);
             DefinirCaminhoArqIni(arquivo);
             // The next logon starts the gadget on the same file.
             plataforma::DefinirArgumentosInicio({QStringLiteral("--config"), arquivo});

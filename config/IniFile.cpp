@@ -8,6 +8,7 @@
 #include "config/IniFile.h"
 
 #include "config/Brancos.h"
+#include "config/ConfigPath.h"
 #include "config/TrocaIni.h"
 #include "config/Windows1252.h"
 
@@ -192,18 +193,18 @@ QByteArray QuebraDoArquivo(const QByteArray& b) {
     return QByteArrayLiteral("\n");
 }
 
-std::string Utf8(const QString& s) {
-    const QByteArray b = s.toUtf8();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
-
-// The refusal of a save. Its text is the profile routines' own; the cause
-// for the error log is the file and, unless given, the system's reason for
-// the call that failed just before (errno, taken at the call).
+// The refusal of a save: the file could not be read before the write. Its
+// text is the profile routines' own; the cause for the error log is the file
+// and the system's reason for the call that failed just before (errno, taken
+// at the call).
 [[noreturn]] void Recusar(const QString& caminho, const QString& motivo = MotivoDoSistema(errno)) {
-    throw TErroComCausa("Unable to write to " + Utf8(caminho),
-                        motivo.isEmpty() ? QStringLiteral("arquivo \"%1\"").arg(caminho)
-                                         : QStringLiteral("arquivo \"%1\": %2").arg(caminho, motivo));
+    const QString nome = NomeLegivel(caminho);
+    throw TErroGravacaoIni(
+        caminho,
+        motivo.isEmpty() ? QStringLiteral("arquivo \"%1\"").arg(nome)
+                         : QStringLiteral("arquivo \"%1\": %2").arg(nome, motivo),
+        motivo.isEmpty() ? QStringLiteral("o arquivo \"%1\" não pôde ser lido").arg(nome)
+                         : QStringLiteral("o arquivo \"%1\" não pôde ser lido (%2)").arg(nome, motivo));
 }
 
 } // namespace
@@ -214,7 +215,7 @@ TLeituraIni LerBytesArquivo(const QString& caminho, QByteArray& bytes) {
     bytes.clear();
     if (caminho.isEmpty())
         return TLeituraIni::Ausente;
-    const QByteArray nome = QFile::encodeName(caminho);
+    const QByteArray nome = NomeNativo(caminho);
     // O_NONBLOCK: opening a FIFO must not hang; it is refused below anyway.
     const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)

@@ -89,7 +89,11 @@
 //    0666 less the umask. When the path is a symbolic link the file it points
 //    to is replaced, so the link stays. Extended attributes and ACLs are not
 //    copied.
-//  - A write is refused, with std::runtime_error("Unable to write to <path>")
+//  - When the file may be written but its folder may not, it is written in
+//    place instead, as the profile routines write it: re-read, checked
+//    unchanged since that read, the whole content in one write, flushed to
+//    disk (TrocaIni.h). Mode, owner, links and attributes stay as they are.
+//  - A write is refused, with TErroGravacaoIni("Unable to write to <path>"),
 //    and no change at all, when: the file exists but is not a regular file or
 //    cannot be read (it could not be kept), access(W_OK) denies the file (the
 //    profile routines refuse such a file even though a rename could replace

@@ -184,8 +184,8 @@ QString TConfig::RetornaContasCaixa() const {
     QByteArray bytes;
     if (LerBytesArquivo(caminho, bytes) != TLeituraIni::Lido) {
         const QString motivo = MotivoDoSistema(errno);
-        throw TErroComCausa(QStringLiteral("Unable to read ") + caminho,
-                            QStringLiteral("arquivo \"%1\"").arg(caminho) +
+        throw TErroComCausa(QStringLiteral("Unable to read ") + NomeLegivel(caminho),
+                            QStringLiteral("arquivo \"%1\"").arg(NomeLegivel(caminho)) +
                                 (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo));
     }
     return ContasCaixaDoTexto(DecodificarUtf8OuWindows1252(bytes));

@@ -71,6 +71,7 @@
 // last modified more than a minute ago, are removed.
 #include "config/TrocaIni.h"
 
+#include "config/ConfigPath.h"
 #include "config/RegistroErros.h"
 
 #include <QFile>
@@ -120,13 +121,52 @@ std::string Utf8(const QString& s) {
     return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
-// The refusal of a save. Its text is the profile routines' own; the cause
-// for the error log is the file and, unless given, the system's reason for
-// the call that failed just before (errno, taken at the call).
+QString Legivel(const QByteArray& nativo) {
+    return NomeLegivel(NomeDeArquivo(nativo));
+}
+
+// The refusals of a save. Their text is the profile routines' own; the cause
+// for the error log and the reason for the user name what refused. Unless
+// given, the system's reason is that of the call that failed just before
+// (errno, taken at the call).
+
+// The file itself, for a reason of the system's.
 [[noreturn]] void Recusar(const QString& caminho, const QString& motivo = MotivoDoSistema(errno)) {
-    throw TErroComCausa("Unable to write to " + Utf8(caminho),
-                        motivo.isEmpty() ? QStringLiteral("arquivo \"%1\"").arg(caminho)
-                                         : QStringLiteral("arquivo \"%1\": %2").arg(caminho, motivo));
+    const QString nome = NomeLegivel(caminho);
+    throw TErroGravacaoIni(
+        caminho,
+        motivo.isEmpty() ? QStringLiteral("arquivo \"%1\"").arg(nome)
+                         : QStringLiteral("arquivo \"%1\": %2").arg(nome, motivo),
+        motivo.isEmpty() ? QStringLiteral("o arquivo \"%1\" não pôde ser gravado").arg(nome)
+                         : QStringLiteral("o arquivo \"%1\" não pôde ser gravado (%2)").arg(nome, motivo));
+}
+
+// The file's own permissions (or attributes) deny writing to this user.
+[[noreturn]] void RecusarSomenteLeitura(const QString& caminho, int erro) {
+    const QString nome = NomeLegivel(caminho);
+    throw TErroGravacaoIni(caminho,
+                           QStringLiteral("arquivo \"%1\": somente leitura (%2)")
+                               .arg(nome, MotivoDoSistema(erro)),
+                           QStringLiteral("o arquivo \"%1\" é somente leitura").arg(nome));
+}
+
+// The folder the file is in (a new file, a temporary file).
+[[noreturn]] void RecusarPasta(const QString& caminho, const QByteArray& pasta, int erro) {
+    const QString nome = NomeLegivel(caminho);
+    const QString nomePasta = Legivel(pasta);
+    const QString sistema = MotivoDoSistema(erro);
+    throw TErroGravacaoIni(
+        caminho,
+        QStringLiteral("pasta \"%1\" do arquivo \"%2\": %3").arg(nomePasta, nome, sistema),
+        (erro == EACCES || erro == EPERM)
+            ? QStringLiteral("a pasta \"%1\" não permite gravação").arg(nomePasta)
+            : QStringLiteral("a pasta \"%1\" não pôde ser gravada (%2)").arg(nomePasta, sistema));
+}
+
+// access(W_OK) with the effective user, group and capabilities: what the
+// calls that follow will meet.
+bool PodeGravar(const QByteArray& caminho) {
+    return ::faccessat(AT_FDCWD, caminho.constData(), W_OK, AT_EACCESS) == 0;
 }
 
 // A file descriptor closed on every path out.
@@ -289,7 +329,7 @@ TAlvo VerificarAlvo(const QString& caminho) {
     TAlvo a;
     // Replace the file a link points to, keeping the link; a dangling link or
     // a loop is refused.
-    a.caminho = CaminhoReal(QFile::encodeName(caminho));
+    a.caminho = CaminhoReal(NomeNativo(caminho));
     if (a.caminho.isEmpty())
         Recusar(caminho);
     Dividir(a.caminho, a.pasta, a.base);
@@ -299,8 +339,11 @@ TAlvo VerificarAlvo(const QString& caminho) {
             Recusar(caminho, QStringLiteral("não é um arquivo comum"));
         // The profile routines refuse a file the user may not write, even
         // though a rename could replace it.
-        if (::access(a.caminho.constData(), W_OK) != 0)
+        if (!PodeGravar(a.caminho)) {
+            if (errno == EACCES || errno == EPERM)
+                RecusarSomenteLeitura(caminho, errno);
             Recusar(caminho);
+        }
     } else if (errno != ENOENT) {
         Recusar(caminho);
     }
@@ -311,11 +354,11 @@ TAlvo VerificarAlvo(const QString& caminho) {
 void VerificarPasta(const QString& caminho, const TAlvo& a) {
     struct stat st {};
     if (::stat(a.pasta.constData(), &st) != 0)
-        Recusar(caminho);
+        RecusarPasta(caminho, a.pasta, errno);
     if (!S_ISDIR(st.st_mode))
-        Recusar(caminho, QStringLiteral("a pasta \"%1\" não é uma pasta").arg(QFile::decodeName(a.pasta)));
-    if (::access(a.pasta.constData(), W_OK) != 0)
-        Recusar(caminho);
+        RecusarPasta(caminho, a.pasta, ENOTDIR);
+    if (!PodeGravar(a.pasta))
+        RecusarPasta(caminho, a.pasta, errno);
 }
 
 // ---------------------------------------------------------------- folder lock
@@ -345,29 +388,34 @@ private:
 
 enum class TConcessao { Tomada, Ocupado, Indisponivel };
 
-TConcessao TomarConcessao(int fd) {
+// A read lease (F_RDLCK) on a file opened for reading, or a write lease
+// (F_WRLCK) on one opened for writing, which the kernel grants only while no
+// one else has the file open at all.
+TConcessao TomarConcessao(int fd, int tipo = F_RDLCK) {
 #if defined(F_SETLEASE) && defined(F_SETSIG)
     // The kernel signals the holder when its lease is broken; SIGIO would end
     // the program. SIGURG is ignored unless someone handles it, and nothing
     // here waits for the signal: the lease's state is asked with F_GETLEASE.
     if (::fcntl(fd, F_SETSIG, SIGURG) != 0)
         return TConcessao::Indisponivel;
-    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
+    if (::fcntl(fd, F_SETLEASE, tipo) == 0)
         return TConcessao::Tomada;
-    // EAGAIN (EBUSY on some kernels): someone has the file open for writing.
+    // EAGAIN (EBUSY on some kernels): someone has the file open for writing
+    // (for a write lease: open at all).
     return (errno == EAGAIN || errno == EBUSY) ? TConcessao::Ocupado : TConcessao::Indisponivel;
 #else
-    (void)fd;
+    (void)fd, (void)tipo;
     return TConcessao::Indisponivel;
 #endif
 }
 
-// False once another program has begun opening the file for writing.
-bool ConcessaoIntacta(int fd) {
+// False once another program has begun opening the file for writing (for a
+// write lease: opening it at all).
+bool ConcessaoIntacta(int fd, int tipo = F_RDLCK) {
 #ifdef F_GETLEASE
-    return ::fcntl(fd, F_GETLEASE) == F_RDLCK;
+    return ::fcntl(fd, F_GETLEASE) == tipo;
 #else
-    (void)fd;
+    (void)fd, (void)tipo;
     return true;
 #endif
 }
@@ -539,11 +587,112 @@ enum class TResultado { Feito, Repetir };
 struct TEstado {
     int ocupado = 0;            // cycles that found the file open for writing
     bool semConcessao = false;  // leases do not work here, or waited too long
+    bool noLugar = false;       // no file can be made or renamed in the folder
 };
+
+// No temporary file can be made in the folder, or put in the file's place
+// (a folder this user may not write, or a sticky one and another's file): the
+// file itself is written in place, as the profile routines write it.
+bool PastaRecusa(int erro) {
+    return erro == EACCES || erro == EPERM;
+}
+
+// One cycle of a write in place: the file opened for reading and writing,
+// under a write lease where possible (no one else has it open meanwhile, and
+// anyone who opens it waits in open() until this cycle ends), read, checked
+// unchanged just before the write, and given its new content in one write,
+// cut to its new size and flushed to disk. Without a lease (a file of another
+// owner, a network file system) the file must have been left alone for
+// kSossego and read the same twice, as for the replacement.
+TResultado TentarNoLugar(const QString& caminho, const TAlvo& a,
+                         const std::function<QByteArray(const QByteArray&)>& mudar, TEstado& estado) {
+    TFd fd(::open(a.caminho.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valido()) {
+        if (errno == ENOENT)
+            return TResultado::Repetir; // removed or replaced just now
+        if (PastaRecusa(errno))
+            RecusarSomenteLeitura(caminho, errno);
+        Recusar(caminho);
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        Recusar(caminho);
+    if (!S_ISREG(st.st_mode))
+        Recusar(caminho, QStringLiteral("não é um arquivo comum"));
+    bool concessao = false;
+    if (!estado.semConcessao) {
+        switch (TomarConcessao(fd.Get(), F_WRLCK)) {
+        case TConcessao::Tomada:
+            concessao = true;
+            break;
+        case TConcessao::Ocupado:
+            if (++estado.ocupado >= kTentativasConcessao)
+                estado.semConcessao = true;
+            return TResultado::Repetir; // someone has it open now
+        case TConcessao::Indisponivel:
+            estado.semConcessao = true;
+            break;
+        }
+    }
+    QByteArray atual;
+    TVersao versao;
+    bool erro = false;
+    if (!LerVersao(fd.Get(), atual, versao, erro)) {
+        if (erro)
+            Recusar(caminho);
+        return TResultado::Repetir;
+    }
+    if (!concessao) {
+        const double idade = IdadeSeg(versao.mtime, versao.ctime);
+        if (!EhPropria(versao) && idade < std::chrono::duration<double>(kSossego).count())
+            std::this_thread::sleep_for(kSossego);
+        QByteArray denovo;
+        TVersao outra;
+        if (!LerVersao(fd.Get(), denovo, outra, erro) || denovo != atual || !MesmaVersao(outra, versao))
+            return TResultado::Repetir;
+    }
+
+    const QByteArray novo = mudar(atual);
+    if (novo == atual)
+        return TResultado::Feito; // nothing to change
+
+    // Still the file read, under its name, unchanged, and nobody opening it.
+    struct stat agora {}, aberto {};
+    if (::stat(a.caminho.constData(), &agora) != 0 || !MesmaVersao(VersaoDe(agora), versao) ||
+        ::fstat(fd.Get(), &aberto) != 0 || !MesmaVersao(VersaoDe(aberto), versao) ||
+        (concessao && !ConcessaoIntacta(fd.Get(), F_WRLCK)))
+        return TResultado::Repetir;
+
+    // The whole content in one write (a loop only for a short write), then
+    // the length, then the disk.
+    const char* p = novo.constData();
+    qsizetype resta = novo.size();
+    off_t pos = 0;
+    while (resta > 0) {
+        const ssize_t w = ::pwrite(fd.Get(), p, static_cast<size_t>(resta), pos);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            Recusar(caminho);
+        }
+        p += w;
+        pos += w;
+        resta -= w;
+    }
+    if ((novo.size() < atual.size() && ::ftruncate(fd.Get(), static_cast<off_t>(novo.size())) != 0) ||
+        ::fsync(fd.Get()) != 0)
+        Recusar(caminho);
+    struct stat depois {};
+    if (::fstat(fd.Get(), &depois) == 0)
+        RegistrarPropria(VersaoDe(depois));
+    return TResultado::Feito; // closing gives the lease back
+}
 
 TResultado Tentar(const QString& caminho, const std::function<QByteArray(const QByteArray&)>& mudar,
                   TEstado& estado) {
     const TAlvo a = VerificarAlvo(caminho);
+    if (a.existe && (estado.noLugar || !PodeGravar(a.pasta)))
+        return TentarNoLugar(caminho, a, mudar, estado);
 
     // 2. Read the file, under a lease where possible.
     TFd lido;
@@ -603,8 +752,13 @@ TResultado Tentar(const QString& caminho, const std::function<QByteArray(const Q
         return TResultado::Feito; // nothing to change
     }
     TTemporario temp(a.pasta, a.base);
-    if (!temp.Valido())
-        Recusar(caminho);
+    if (!temp.Valido()) {
+        if (a.existe && PastaRecusa(errno)) {
+            estado.noLugar = true;
+            return TResultado::Repetir;
+        }
+        RecusarPasta(caminho, a.pasta, errno);
+    }
     mode_t modo;
     if (a.existe) {
         modo = a.st.st_mode & 07777;
@@ -683,6 +837,9 @@ TResultado Tentar(const QString& caminho, const std::function<QByteArray(const Q
         temp.Entregar();
     } else if (errno == ENOENT) {
         return TResultado::Repetir; // a name went away under the cycle
+    } else if (PastaRecusa(errno)) {
+        estado.noLugar = true; // e.g. a sticky folder and another user's file
+        return TResultado::Repetir;
     } else {
         Recusar(caminho);
     }
@@ -694,6 +851,10 @@ TResultado Tentar(const QString& caminho, const std::function<QByteArray(const Q
 }
 
 } // namespace
+
+TErroGravacaoIni::TErroGravacaoIni(const QString& caminho, QString causa, QString motivo)
+    : TErroComCausa("Unable to write to " + Utf8(NomeLegivel(caminho)), std::move(causa)),
+      FMotivo(std::move(motivo)) {}
 
 void TrocarConteudoIni(const QString& caminho,
                        const std::function<QByteArray(const QByteArray&)>& mudar) {
@@ -713,7 +874,7 @@ void TrocarConteudoIni(const QString& caminho,
 void LimparTemporariosIni(const QString& caminho) {
     if (caminho.isEmpty())
         return;
-    const QByteArray real = CaminhoReal(QFile::encodeName(caminho));
+    const QByteArray real = CaminhoReal(NomeNativo(caminho));
     if (real.isEmpty())
         return;
     QByteArray pasta, base;

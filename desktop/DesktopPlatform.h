@@ -40,7 +40,9 @@ QString CaminhoEntradaAutostart(const QString& nome);
 // `argumentos`, every one as a quoted argument.
 QString TextoEntradaAutostart(const QString& nome, const QString& executavel,
                               const QStringList& argumentos = {});
-// Writes (replacing) the entry; raises std::runtime_error when it cannot.
+// Writes (replacing) the entry; raises std::runtime_error when it cannot,
+// also when an argument is a file name that is not UTF-8 (ConfigPath.h),
+// which the entry's text cannot hold.
 void GravarEntradaAutostart(const QString& nome, const QString& executavel, const QStringList& argumentos = {});
 // The options the program must be started with again at the next logon
 // (--config FILE when it was started with it); set once by the program entry.

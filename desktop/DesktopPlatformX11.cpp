@@ -3,6 +3,8 @@
 // the process's protection from core dumps.
 #include "desktop/DesktopPlatform.h"
 
+#include "config/ConfigPath.h"
+
 #include "desktop/Guard.h"
 
 #include <algorithm>
@@ -695,6 +697,17 @@ void GravarEntradaAutostart(const QString& nome, const QString& executavel, cons
                 .arg(caminho, motivo)
                 .toStdString());
     };
+    // An entry is UTF-8 text, with no way to write other bytes: a file name
+    // that is not UTF-8 (--config with a Latin-1 folder, say) cannot be put on
+    // its Exec line. Rather than an entry that starts the gadget on another
+    // file, none is written, and the failure is told as any other.
+    QStringList partes = argumentos;
+    partes << executavel;
+    for (const QString& argumento : partes)
+        if (!argumento.isValidUtf16())
+            falha(QStringLiteral("o caminho \"%1\" não é texto UTF-8 e não pode constar numa entrada de "
+                                 "início automático.")
+                      .arg(NomeLegivel(argumento)));
     if (!QDir().mkpath(pasta)) falha(QStringLiteral("a pasta \"%1\" não pôde ser criada.").arg(pasta));
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly)) falha(arquivo.errorString());

@@ -4,6 +4,7 @@
 #include "config/IniFile.h"
 #include "config/RegistroErros.h"
 #include "config/TConfig.h"
+#include "config/TrocaIni.h"
 #include "db/TConexao.h"
 #include "desktop/Guard.h"
 
@@ -220,8 +221,10 @@ void TFrmConexao::btnTestarClick() {
 void TFrmConexao::Gravar() const {
     const TDadosConexao d = Dados();
     const QString arquivo = CaminhoArqIni();
+    // The folder of the default file may not exist yet (a new user). A name
+    // given with --config names an existing folder.
     const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir().mkpath(pasta))
+    if (arquivo.isValidUtf16() && !QDir().mkpath(pasta))
         throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta).toStdString());
     GravarStringsIni(arquivo, SECAO_CONFIG_ARQINI,
                      {{QStringLiteral("LocRem"), d.LocRem},
@@ -237,7 +240,15 @@ void TFrmConexao::btnSalvarClick() {
         MostraResultado(falta, TResultado::Falhou);
         return;
     }
-    Gravar();
+    try {
+        Gravar();
+    } catch (const TErroGravacaoIni& e) {
+        // The window stays open with what was typed; the reason in the
+        // user's words, the system's in the log.
+        RegistrarErro(QStringLiteral("Não foi possível gravar as configurações do banco de dados."), e.Causa());
+        MostraResultado(QStringLiteral("Não foi possível gravar: %1.").arg(e.Motivo()), TResultado::Falhou);
+        return;
+    }
     accept();
 }
 

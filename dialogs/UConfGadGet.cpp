@@ -12,6 +12,7 @@
 #include "dialogs/CaixaMarcacao.h"
 #include "dialogs/FontesDialogos.h"
 #include "dialogs/JanelaDialogo.h"
+#include "gadgets/GravacaoConfig.h"
 #include "gadgets/TStyleBook.h"
 #include "ranking/TABCVendedores.h"
 
@@ -260,7 +261,7 @@ void TFrmConfiguracao::FormCreate(QObject*) {
     CriaQueryBusca();
     CarregaEmpresas();
 
-    if (!QFileInfo::exists(CaminhoArqIni())) return;
+    if (!ArquivoExiste(CaminhoArqIni())) return;
     const TConfig& cfg = *ggtABCVend->getConfig();
 
     if (!cfg.Empresa().isEmpty()) {
@@ -358,7 +359,8 @@ void TFrmConfiguracao::btnSalvarConfClick(QObject*) {
     cfg.setListar(QString::number(ppbListar->currentIndex()));
     cfg.setMostraPedidos(ppbMostraPedidos->currentIndex() < 0 ? QStringLiteral("0")
                                                               : QString::number(ppbMostraPedidos->currentIndex()));
-    cfg.SalvarIni();
+    // A file that cannot be written was said once; the choices apply all the same.
+    SalvarConfiguracao(cfg);
 
     LeBanco([this] {
         ggtABCVend->getConexao()->conectarBanco();

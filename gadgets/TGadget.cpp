@@ -6,6 +6,7 @@
 #include "desktop/ServicosDesktop.h"
 #include "desktop/UFuncoesVariaveis.h"
 #include "config/TConfig.h"
+#include "gadgets/GravacaoConfig.h"
 #include "gadgets/Fontes.h"
 #include "gadgets/TImagensIcones.h"
 
@@ -345,7 +346,7 @@ void TGadget::RFecharClick(QObject*) {
     DestroiIcone();
     if (FConfig) {
         FConfig->setIniWindows(QStringLiteral("0"));
-        FConfig->SalvarIni();
+        SalvarConfiguracao(*FConfig);
     }
     if (frmPrincipal) frmPrincipal->close();
 }
@@ -474,7 +475,7 @@ void TGadget::RMoverMouseUp(QObject*, Qt::MouseButton, TShiftState, float, float
     if (FConfig) {
         FConfig->setPosX(QString::number(rtgGadget->x()));
         FConfig->setPosY(QString::number(rtgGadget->y()));
-        FConfig->SalvarIni();
+        SalvarConfiguracao(*FConfig);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "config/TConfig.h"
 #include "db/TConexao.h"
 #include "dialogs/UConexao.h"
+#include "gadgets/GravacaoConfig.h"
+#include "support/Trancar.h"
 #include "support/LinhasRegistro.h"
 #include "support/TestPaths.h"
 
@@ -54,6 +56,9 @@ protected:
         form.setObjectName("frmABCVend");
     }
     void TearDown() override {
+        if (::geteuid() == 0) trancar::Imutavel(ini, false);  // a test that stopped half way
+        DefinirAvisoGravacao({});
+        EsquecerAvisosGravacao();
         DefinirCapturaMensagens({});
         DefinirCaminhoArqIni({});
     }
@@ -212,19 +217,44 @@ TEST_F(InicializacaoTest, SuccessConnectsAndWritesTheGadgetSectionWithDefaults) 
     }
 }
 
-TEST_F(InicializacaoTest, AFileThatCannotBeSavedEndsTheStartWithItsError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+// A settings file that cannot be written does not stop the start: the gadget
+// starts on the settings in memory, the user is told once why they will not be
+// kept, later saves for the same reason say nothing, and once the file may be
+// written again a save works.
+TEST_F(InicializacaoTest, AFileThatCannotBeSavedIsSaidOnceAndTheStartGoesOn) {
     const QString banco = ambiente::BancoVazio(pasta);
     ASSERT_FALSE(banco.isEmpty());
-    ambiente::Gravar(ini, ambiente::IniLocal(banco));
-    QFile::setPermissions(ini, QFileDevice::ReadOwner);
-    auto inic = Iniciar();
-    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].first, TTipoMensagem::Simples);
-    EXPECT_FALSE(mensagens[0].second.isEmpty());
-    EXPECT_FALSE(inic->IniciandoGadget());
-    EXPECT_TRUE(inic->FimSolicitado());
+    const QByteArray conteudo = ambiente::IniLocal(banco);
+    ambiente::Gravar(ini, conteudo);
+    ASSERT_TRUE(trancar::SomenteLeitura(ini, 0444));
+    QStringList avisos;
+    DefinirAvisoGravacao([&](const QString& texto) { avisos << texto; });
+    std::unique_ptr<TInicializacao> inic = Iniciar();
+    EXPECT_TRUE(mensagens.isEmpty()) << (mensagens.isEmpty() ? "" : mensagens[0].second.toStdString());
+    EXPECT_TRUE(inic->IniciandoGadget());
+    EXPECT_FALSE(inic->FimSolicitado());
+    ASSERT_NE(inic->getConfiguracao(), nullptr);
+    EXPECT_EQ(inic->getConfiguracao()->IniWindows(), "1");  // in memory all the same
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0], QString::fromUtf8("A posição e as opções do gadget não serão guardadas:\n"
+                                           "o arquivo \"%1\" é somente leitura.")
+                             .arg(ini));
+    EXPECT_EQ(ambiente::Ler(ini), conteudo);
+    // The next save (a drag, the close button) fails the same way: no second
+    // message.
+    inic->getConfiguracao()->setPosX("40");
+    EXPECT_FALSE(SalvarConfiguracao(*inic->getConfiguracao()));
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_EQ(ambiente::Ler(ini), conteudo);
+
+    // Writable again: saved.
+    trancar::Liberar(ini, 0644);
+    EXPECT_TRUE(SalvarConfiguracao(*inic->getConfiguracao()));
+    const auto gadget = Secao(ambiente::Ler(ini), SECAO_GADGET);
+    EXPECT_EQ(gadget.value("IniWindows"), "1");
+    EXPECT_EQ(gadget.value("PosX"), "40");
+    EXPECT_EQ(avisos.size(), 1);
+    DefinirAvisoGravacao({});
 }
 
 }  // namespace

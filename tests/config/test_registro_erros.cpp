@@ -49,11 +49,16 @@ TEST(RegistroErros, GravacaoRecusadaDizOArquivoEOMotivo) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("pasta"));
     struct Caso {
         const char* nome;
-        QString caminho, motivo;
+        QString caminho, causa;
     };
+    const QString semPasta = dir.path() + "/nao-existe/ConfigGadGet.Ini";
     const Caso casos[] = {
-        {"pasta inexistente", dir.path() + "/nao-existe/ConfigGadGet.Ini", MotivoDoSistema(ENOENT)},
-        {"uma pasta no lugar do arquivo", dir.path() + "/pasta", QString::fromUtf8("não é um arquivo comum")},
+        // The folder is what failed, and the cause says so.
+        {"pasta inexistente", semPasta,
+         QStringLiteral("pasta \"%1/nao-existe\" do arquivo \"%2\": %3")
+             .arg(dir.path(), semPasta, MotivoDoSistema(ENOENT))},
+        {"uma pasta no lugar do arquivo", dir.path() + "/pasta",
+         QStringLiteral("arquivo \"%1/pasta\": ").arg(dir.path()) + QString::fromUtf8("não é um arquivo comum")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -62,7 +67,7 @@ TEST(RegistroErros, GravacaoRecusadaDizOArquivoEOMotivo) {
             ADD_FAILURE() << "no error";
         } catch (const std::exception& e) {
             EXPECT_EQ(QString::fromUtf8(e.what()), "Unable to write to " + c.caminho);
-            EXPECT_EQ(CausaDoErro(e), QStringLiteral("arquivo \"%1\": %2").arg(c.caminho, c.motivo));
+            EXPECT_EQ(CausaDoErro(e), c.causa);
         }
     }
 }

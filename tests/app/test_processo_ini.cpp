@@ -56,9 +56,9 @@ int LinhasDeErro(const QByteArray& erros) { return Linhas(erros, QString()); }
 const QString kNaoGuardadas = QString::fromUtf8("não serão guardadas");
 
 // The frame at (300, 200): the summary view at (664, 200) 198 x 145, the close
-// button of the strip at (885, 211).
+// button of the strip at (874, 211).
 const QRect RESUMO(664, 200, 198, 145);
-const QPoint FECHAR(885, 211);
+const QPoint FECHAR(874, 211);
 
 class ProcessoIniTest : public ::testing::Test {
 protected:

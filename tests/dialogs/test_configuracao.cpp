@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include "gadgets/GravacaoConfig.h"
 #include <gtest/gtest.h>
 
 using namespace dialogosteste;
@@ -444,9 +445,15 @@ TEST(Configuracao, PeriodoSalvoValeNaHora) {
     EXPECT_EQ(a.Textos().value("lblPeriodMin"), periodo);
 }
 
-TEST(Configuracao, ErroAoSalvarOArquivoDeixaODialogoAberto) {
+// A settings file that cannot be written does not stop the choices: they
+// apply (the dialog closes, the gadget refreshes with them) and the user is
+// told once that they will not be kept.
+TEST(Configuracao, ArquivoQueNaoPodeSerGravadoNaoImpedeAsEscolhas) {
     Ambiente a;
-    bool abertoDepois = false;
+    QStringList avisos;
+    EsquecerAvisosGravacao();
+    DefinirAvisoGravacao([&](const QString& texto) { avisos << texto; });
+    bool abertoDepois = true;
     ASSERT_TRUE(AbreConfiguracao(a, [&](TFrmConfiguracao* f) {
         // A folder where the file was: the save is refused.
         QFile::remove(a.arquivoIni);
@@ -455,8 +462,12 @@ TEST(Configuracao, ErroAoSalvarOArquivoDeixaODialogoAberto) {
         Clica(f->btnSalvarConf);
         abertoDepois = f->isVisible();
     }));
-    EXPECT_TRUE(abertoDepois);
-    EXPECT_EQ(a.erros.size(), 1);
+    DefinirAvisoGravacao({});
+    EXPECT_FALSE(abertoDepois);
+    EXPECT_TRUE(a.erros.isEmpty()) << a.erros.join(" | ").toStdString();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QString::fromUtf8("não serão guardadas"))) << avisos[0].toStdString();
+    EXPECT_EQ(a.Config().Listar(), "2");
     QDir().rmdir(a.arquivoIni);
 }
 

@@ -3,6 +3,7 @@
 // keys), on a display of the test's own with openbox and a small tray
 // (stalonetray or trayer). Skipped when neither tray is installed.
 #include "support/TestPaths.h"
+#include "support/X11Teste.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,7 @@ protected:
                QFileInfo::exists(QString("/tmp/.X%1-lock").arg(numero)))
             ++numero;
         display = QString(":%1").arg(numero);
+        x11 = xteste::Display(display, 200);
         Inicia("Xvfb", {display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(numero)); }, 10000));
@@ -106,31 +108,8 @@ protected:
         return p;
     }
 
-    QByteArray Executa(const QString& comando, const QStringList& argumentos) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(comando, argumentos);
-        p.waitForFinished(15000);
-        return p.readAllStandardOutput();
-    }
-    QByteArray Xdotool(const QStringList& argumentos) { return Executa("xdotool", argumentos).trimmed(); }
-    void Acao(const QStringList& argumentos) {
-        Xdotool(argumentos);
-        QTest::qWait(200);  // the program sees the events and paints
-    }
-    void Move(QPoint p) { Acao({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
-    void Clica(QPoint p, int botao = 1) {
-        Move(p);
-        Acao({"click", QString::number(botao)});
-    }
-    void Teclas(const QStringList& teclas) { Acao(QStringList{"key", "--delay", "80"} + teclas); }
-    // Drags with the left button from `de` to `para`, in steps.
-    void Arrasta(QPoint de, QPoint para) {
-        Move(de);
-        Acao({"mousedown", "1"});
-        for (int passo = 1; passo <= 5; ++passo) Move(de + (para - de) * passo / 5);
-        Acao({"mouseup", "1"});
-    }
+    QByteArray Xdotool(const QStringList& argumentos) { return x11.Executa("xdotool", argumentos).trimmed(); }
+    void Teclas(const QStringList& teclas) { x11.Acao(QStringList{"key", "--delay", "80"} + teclas); }
 
     // The visible windows of the program, with their screen geometry.
     QList<Janela> JanelasDoPrograma() {
@@ -171,16 +150,13 @@ protected:
             if (j.id == id) return true;
         return false;
     }
-    bool JanelaVisivel(const QString& nome) {
-        return !Xdotool({"search", "--onlyvisible", "--name", "^" + nome + "$"}).isEmpty();
-    }
     // Opens the menu with a right click on the one icon, then picks an entry
     // with the keys: Down from the top, Up from the bottom (the menu wraps).
     void Escolhe(const QStringList& teclas) {
         QList<Janela> icones;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (icones = Icones()).size() == 1; }, 5000))
             << icones.size() << " icons of the program in the tray";
-        Clica(icones[0].geometria.center(), 3);
+        x11.Clica(icones[0].geometria.center(), 3);
         qulonglong menu = 0;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = MenuAberto()) != 0; }, 3000)) << "no menu on a right click";
         Teclas(teclas + QStringList{"Return"});
@@ -202,16 +178,6 @@ protected:
         return s.value(QStringLiteral("GadGetABCVendedores/") + chave).toString();
     }
 
-    QImage Tela() { return QImage::fromData(Executa("import", {"-window", "root", "png:-"})); }
-    // How many pixels of `r` are not the black of the bare screen.
-    int Desenhados(const QRect& r) {
-        const QImage tela = Tela();
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                if ((tela.pixel(x, y) & 0xFFFFFFu) != 0) ++n;
-        return n;
-    }
     // The share of pixels of `r` that are the same in `a` and `b`.
     static double Iguais(const QImage& a, const QImage& b, const QRect& r) {
         int n = 0;
@@ -222,6 +188,7 @@ protected:
     }
 
     QString display, pasta, banco, ini;
+    xteste::Display x11;  // this test's own display; each event is given 200 ms
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     std::vector<std::unique_ptr<QProcess>> processos;
     QProcess programa;
@@ -236,38 +203,38 @@ constexpr int X_DE_VOLTA = 1366 - 586;
 
 TEST_F(Bandeja, MenuEClique) {
     ASSERT_TRUE(IniciaPrograma()) << programa.readAllStandardError().toStdString();
-    ASSERT_GT(Desenhados(Resumo(300, 200)), 5000) << "the summary view is not where expected";
+    ASSERT_GT(x11.Desenhados(Resumo(300, 200)), 5000) << "the summary view is not where expected";
 
     // Dropped mostly past the right edge, strip and all: the release brings
     // the view and its strip back inside the screen and saves that place.
     const int meio = Resumo(300, 200).center().y();
-    Arrasta(Resumo(300, 200).center(), QPoint(1360, meio));
-    Arrasta(QPoint(1300, meio), QPoint(1365, meio));
+    x11.Arrasta(Resumo(300, 200).center(), QPoint(1360, meio));
+    x11.Arrasta(QPoint(1300, meio), QPoint(1365, meio));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ini("PosX") == QString::number(X_DE_VOLTA); }, 5000))
         << "PosX=" << Ini("PosX").toStdString();
     const int y = Ini("PosY").toInt();
     const QRect resumo = Resumo(X_DE_VOLTA, y);
-    Move(QPoint(5, 5));
+    x11.Move(QPoint(5, 5));
 
     // "Mostrar" keeps a place that is on the screen, and shows the panel.
     Escolhe({"Up", "Up", "Up"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ini("PosX") == QString::number(X_DE_VOLTA); }, 5000))
         << "PosX=" << Ini("PosX").toStdString();
     EXPECT_EQ(Ini("PosY").toInt(), y);
-    EXPECT_GT(Desenhados(resumo), 5000) << "the summary view is not back on the screen";
+    EXPECT_GT(x11.Desenhados(resumo), 5000) << "the summary view is not back on the screen";
     QTest::qWait(2000);  // the strip has faded
-    const QImage antes = Tela();
+    const QImage antes = x11.Tela();
 
     // A left click does the same, and puts the panel above a window that
     // covers it.
-    Move(QPoint(5, 5));
+    x11.Move(QPoint(5, 5));
     QProcess* cobre = Inicia("xmessage", {"-geometry", "500x300+1000+150", "cobre o painel"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return JanelaVisivel("xmessage"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11.JanelaVisivel("xmessage") != 0; }, 5000));
     QTest::qWait(300);
-    Clica(Icones().value(0).geometria.center(), 1);
+    x11.Clica(Icones().value(0).geometria.center(), 1);
     EXPECT_EQ(Ini("PosX"), QString::number(X_DE_VOLTA));
     QTest::qWait(2000);
-    EXPECT_GT(Iguais(Tela(), antes, resumo), 0.98) << "the panel is not above the covering window";
+    EXPECT_GT(Iguais(x11.Tela(), antes, resumo), 0.98) << "the panel is not above the covering window";
     cobre->kill();
     cobre->waitForFinished(5000);
     QTest::qWait(300);
@@ -283,9 +250,9 @@ TEST_F(Bandeja, MenuEClique) {
     ASSERT_TRUE(isql.waitForFinished(60000));
     ASSERT_EQ(isql.exitCode(), 0) << isql.readAll().toStdString();
     QTest::qWait(1000);
-    ASSERT_GT(Iguais(Tela(), antes, resumo), 0.98) << "the view changed before any refresh";
+    ASSERT_GT(Iguais(x11.Tela(), antes, resumo), 0.98) << "the view changed before any refresh";
     Escolhe({"Down"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Iguais(Tela(), antes, resumo) < 0.95; }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Iguais(x11.Tela(), antes, resumo) < 0.95; }, 15000))
         << "the view did not change after \"Atualizar agora\"";
 
     // The refresh made the icon again: still one icon, with its menu.
@@ -299,10 +266,10 @@ TEST_F(Bandeja, MenuEClique) {
                     {{"Up", "Up"}, QStringLiteral("About")}};
     for (const auto& d : dialogos) {
         Escolhe(d.teclas);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return JanelaVisivel(d.janela); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return x11.JanelaVisivel(d.janela) != 0; }, 10000))
             << qPrintable(d.janela) << " did not open";
         Teclas({"Escape"});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !JanelaVisivel(d.janela); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return x11.JanelaVisivel(d.janela) == 0; }, 5000))
             << qPrintable(d.janela) << " did not close on Esc";
     }
 
@@ -313,10 +280,10 @@ TEST_F(Bandeja, MenuEClique) {
         return false;
     };
     EXPECT_FALSE(dica());
-    Move(resumo.center());
-    Move(QPoint(X_DE_VOLTA + 574, y + 11));  // the close button
+    x11.Move(resumo.center());
+    x11.Move(QPoint(X_DE_VOLTA + 574, y + 11));  // the close button
     EXPECT_TRUE(QTest::qWaitFor(dica, 5000)) << "no tooltip on the close button";
-    Move(QPoint(5, 5));
+    x11.Move(QPoint(5, 5));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dica(); }, 5000));
 
     // "Sair" ends the program as the close button does.

@@ -11,11 +11,11 @@
 #include "desktop/DesktopPlatform.h"
 #include "desktop/Guard.h"
 #include "desktop/UFuncoesVariaveis.h"
+#include "support/X11Teste.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
@@ -24,27 +24,14 @@
 
 namespace {
 
-QByteArray Executa(const QString& comando, const QStringList& argumentos) {
-    QProcess p;
-    p.start(comando, argumentos);
-    p.waitForFinished(15000);
-    return p.readAllStandardOutput();
-}
-
-// Client windows from bottom to top, as the window manager stacks them.
-QList<qulonglong> Pilha() {
-    const QByteArray linha = Executa(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
-    QList<qulonglong> ids;
-    for (const QByteArray& parte : linha.mid(linha.indexOf('#') + 1).split(','))
-        if (!parte.trimmed().isEmpty()) ids << parte.trimmed().toULongLong(nullptr, 16);
-    return ids;
-}
+// The test's own display.
+const xteste::Display x11;
 
 // True once the window manager stacks `caixa` above `painel`.
 bool CaixaAcima(QWidget* caixa, QWidget* painel) {
     return QTest::qWaitFor(
         [&] {
-            const QList<qulonglong> pilha = Pilha();
+            const QList<qulonglong> pilha = x11.Pilha();
             const qsizetype c = pilha.indexOf(qulonglong(caixa->winId()));
             const qsizetype p = pilha.indexOf(qulonglong(painel->winId()));
             return c >= 0 && p >= 0 && c > p;
@@ -72,7 +59,7 @@ protected:
     std::unique_ptr<TfrmABCVend> form;
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
-        if (Executa("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).isEmpty()) GTEST_SKIP() << "needs xprop";
+        if (x11.Executa("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).isEmpty()) GTEST_SKIP() << "needs xprop";
         ambiente::Isolar("x11-caixa");
         DefinirCaminhoArqIni(ambiente::Pasta("x11-caixa") + "/ausente.ini");
         SetGuardReporter({});  // the real box
@@ -102,7 +89,7 @@ TEST_P(CaixaSobrePainel, AbreAcimaEFicaAcima) {
         EXPECT_TRUE(CaixaAcima(caixa, form.get())) << "the box opened under the panel";
         // The panel raised again (a click on it, another program): the box
         // stays above it.
-        Executa("xdotool", {"windowraise", QString::number(form->winId())});
+        x11.Executa("xdotool", {"windowraise", QString::number(form->winId())});
         QTest::qWait(300);
         EXPECT_TRUE(CaixaAcima(caixa, form.get())) << "the raised panel covers the box";
         verificou = true;

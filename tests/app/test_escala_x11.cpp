@@ -4,6 +4,7 @@
 // what the user sees is read from the screen.
 #include "support/CompositorFalso.h"
 #include "support/TestPaths.h"
+#include "support/X11Teste.h"
 
 #include <QColor>
 #include <QDir>
@@ -20,36 +21,8 @@
 
 namespace {
 
-QByteArray Executa(const QString& comando, const QStringList& argumentos) {
-    QProcess p;
-    p.start(comando, argumentos);
-    p.waitForFinished(15000);
-    return p.readAllStandardOutput();
-}
-
-void Ponteiro(const QStringList& argumentos) {
-    Executa(QStringLiteral("xdotool"), argumentos);
-    QTest::qWait(150);  // the program sees the events and paints
-}
-void Move(QPoint p) { Ponteiro({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
-
-QImage Tela() { return QImage::fromData(Executa(QStringLiteral("import"), {"-window", "root", "png:-"})); }
-
-// How many pixels of `r` on screen are not the black of the bare screen.
-int Desenhados(const QRect& r) {
-    const QImage tela = Tela();
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if ((tela.pixel(x, y) & 0xFFFFFFu) != 0) ++n;
-    return n;
-}
-
-bool JanelaVisivel(const QString& nome) {
-    return !Executa(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + nome + "$"})
-                .trimmed()
-                .isEmpty();
-}
+// The test's own display.
+const xteste::Display x11;
 
 // The layout of the gadget in the toolkit's units, from the frame's place:
 // the summary view at (364, 0) 198 x 145, the strip 23 wide at x 563 with
@@ -74,7 +47,7 @@ protected:
                       {pasta + QStringLiteral("/loja.fdb"), "--orders", "300", "--ini", ini});
         ASSERT_TRUE(gerador.waitForFinished(120000));
         ASSERT_EQ(gerador.exitCode(), 0) << gerador.readAllStandardError().toStdString();
-        Move(QPoint(2, 2));
+        x11.Move(QPoint(2, 2));
     }
     void TearDown() override { Encerra(); }
 
@@ -89,7 +62,7 @@ protected:
         programa.start(testpaths::binary(QStringLiteral("rankvendedores")), {"--config", ini});
         if (!programa.waitForStarted(10000)) return false;
         const bool janela = QTest::qWaitFor(
-            [&] { return JanelaVisivel("Form1") || programa.state() != QProcess::Running; }, 30000);
+            [&] { return x11.JanelaVisivel("Form1") != 0 || programa.state() != QProcess::Running; }, 30000);
         QTest::qWait(1500);  // the launch, the first refresh and the paint
         return janela && programa.state() == QProcess::Running;
     }
@@ -128,16 +101,16 @@ protected:
         if (c.xftDpi) {
             // What a desktop sets for a 192-dpi screen; Qt scales by it
             // (Xvfb's own -dpi is not seen: its RandR output reports 96).
-            if (!Executa(QStringLiteral("xprop"), {"-root", "RESOURCE_MANAGER"}).contains("not found"))
+            if (!x11.Executa(QStringLiteral("xprop"), {"-root", "RESOURCE_MANAGER"}).contains("not found"))
                 GTEST_SKIP() << "the display has resources of its own";
-            Executa(QStringLiteral("xprop"), {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
-                                              QStringLiteral("Xft.dpi:\t%1\n").arg(c.xftDpi)});
+            x11.Executa(QStringLiteral("xprop"), {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                                                  QStringLiteral("Xft.dpi:\t%1\n").arg(c.xftDpi)});
             recursos = true;
         }
     }
     void TearDown() override {
         Programa::TearDown();
-        if (recursos) Executa(QStringLiteral("xprop"), {"-root", "-remove", "RESOURCE_MANAGER"});
+        if (recursos) x11.Executa(QStringLiteral("xprop"), {"-root", "-remove", "RESOURCE_MANAGER"});
     }
 
     // A point or a rectangle in the toolkit's units on the screen, in device pixels.
@@ -158,24 +131,21 @@ TEST_P(Escala, PonteiroFaixaArrasteELugarSalvo) {
     const QPoint quadro(40, 100);
 
     // Drawn at the scale, where the units put it; no strip before a hover.
-    EXPECT_GT(Desenhados(Pixels(Resumo(quadro).adjusted(20, 20, -20, -20))),
+    EXPECT_GT(x11.Desenhados(Pixels(Resumo(quadro).adjusted(20, 20, -20, -20))),
               Pixels(Resumo(quadro).adjusted(20, 20, -20, -20)).width() * 10)
         << "the summary view is not where PosX/PosY put it at this scale";
-    EXPECT_EQ(Desenhados(Pixels(Faixa(quadro))), 0) << "the strip shows before any hover";
+    EXPECT_EQ(x11.Desenhados(Pixels(Faixa(quadro))), 0) << "the strip shows before any hover";
 
     // Hover shows the strip.
-    Move(Pixel(Resumo(quadro).center()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Desenhados(Pixels(Faixa(quadro))) > 100; }, 3000))
+    x11.Move(Pixel(Resumo(quadro).center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(Pixels(Faixa(quadro))) > 100; }, 3000))
         << "no strip on hover";
 
     // The move button drags the gadget: 40 units left and 30 down, in device
     // pixels; the place is saved in the toolkit's units.
     const QPoint inicio = Pixel(Botao(quadro, MOVER));
     const QPoint desvio = Pixel(QPoint(-40, 30));
-    Move(inicio);
-    Ponteiro({"mousedown", "1"});
-    for (int passo = 1; passo <= 5; ++passo) Move(inicio + desvio * passo / 5);
-    Ponteiro({"mouseup", "1"});
+    x11.Arrasta(inicio, inicio + desvio);
     // Pointer positions become whole units: at 1.5 each end may be half a
     // unit off.
     const int folga = GetParam().escala == std::floor(GetParam().escala) ? 0 : 1;
@@ -186,22 +156,21 @@ TEST_P(Escala, PonteiroFaixaArrasteELugarSalvo) {
     const QPoint salvo(Ini("PosX").toInt(), Ini("PosY").toInt());
 
     // The close button answers at this scale too.
-    Move(Pixel(Resumo(salvo).center()));
-    Move(Pixel(Botao(salvo, FECHAR)));
-    Ponteiro({"click", "1"});
+    x11.Move(Pixel(Resumo(salvo).center()));
+    x11.Clica(Pixel(Botao(salvo, FECHAR)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return programa.state() == QProcess::NotRunning; }, 10000))
         << "the close button did not end the program";
 
     // The saved place brings the gadget back at the same place, and it
     // answers there.
     ASSERT_TRUE(Inicia()) << programa.readAllStandardError().toStdString();
-    EXPECT_GT(Desenhados(Pixels(Resumo(salvo).adjusted(20, 20, -20, -20))),
+    EXPECT_GT(x11.Desenhados(Pixels(Resumo(salvo).adjusted(20, 20, -20, -20))),
               Pixels(Resumo(salvo).adjusted(20, 20, -20, -20)).width() * 10)
         << "not back at the saved place";
-    EXPECT_EQ(Desenhados(Pixels(QRect(Resumo(quadro).topRight() + QPoint(-20, 10), QSize(15, 100)))), 0)
+    EXPECT_EQ(x11.Desenhados(Pixels(QRect(Resumo(quadro).topRight() + QPoint(-20, 10), QSize(15, 100)))), 0)
         << "still drawn at the old place";
-    Move(Pixel(Resumo(salvo).center()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Desenhados(Pixels(Faixa(salvo))) > 100; }, 3000))
+    x11.Move(Pixel(Resumo(salvo).center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(Pixels(Faixa(salvo))) > 100; }, 3000))
         << "no strip on hover after the restart";
 }
 
@@ -260,7 +229,7 @@ TEST_F(Programa, SemCompositorOPainelEhOpacoEOsCantosMostramAJanelaDeBaixo) {
     const QRect resumo = Resumo(quadro);
     const QRect miolo = resumo.adjusted(8, 30, -8, -30);
 
-    QImage tela = Tela();
+    QImage tela = x11.Tela();
     EXPECT_GE(MedianaBrilho(tela, miolo), BRILHO_OPACO) << "the panel is a dark block at 40 % without a compositor";
     // The text is light (the set of the opaque panel), so it reads.
     int claros = 0;
@@ -273,9 +242,9 @@ TEST_F(Programa, SemCompositorOPainelEhOpacoEOsCantosMostramAJanelaDeBaixo) {
         EXPECT_TRUE(Branco(tela, canto)) << "square corner at " << canto.x() << "," << canto.y() << ": "
                                           << QColor(tela.pixel(canto)).name().toStdString();
     // At the corners of the strip's buttons.
-    Move(resumo.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Desenhados(Faixa(quadro)) > 100; }, 3000)) << "no strip on hover";
-    tela = Tela();
+    x11.Move(resumo.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(Faixa(quadro)) > 100; }, 3000)) << "no strip on hover";
+    tela = x11.Tela();
     const QRect faixa = Faixa(quadro);
     for (const QPoint ponto : {faixa.topLeft(), faixa.topRight(), QPoint(faixa.left(), faixa.top() + 22),
                                faixa.bottomLeft(), faixa.bottomRight()})
@@ -285,14 +254,14 @@ TEST_F(Programa, SemCompositorOPainelEhOpacoEOsCantosMostramAJanelaDeBaixo) {
     // A compositing manager that starts is followed at once: the opacity
     // chosen applies (this stand-in composites nothing, so the X server
     // shows the translucent panel darkened), and again opaque when it ends.
-    Move(QPoint(2, 2));
+    x11.Move(QPoint(2, 2));
     {
         CompositorFalso compositor;
         ASSERT_TRUE(compositor.Ativo());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return MedianaBrilho(Tela(), miolo) < BRILHO_OPACO - 8; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return MedianaBrilho(x11.Tela(), miolo) < BRILHO_OPACO - 8; }, 5000))
             << "the opacity was not applied when a compositor started";
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return MedianaBrilho(Tela(), miolo) >= BRILHO_OPACO; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MedianaBrilho(x11.Tela(), miolo) >= BRILHO_OPACO; }, 5000))
         << "not opaque again when the compositor ended";
 }
 

@@ -5,6 +5,7 @@
 #include "AmbienteApp.h"
 #include "support/ServidorFirebird.h"
 #include "support/TestPaths.h"
+#include "support/X11Teste.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -14,31 +15,8 @@
 
 namespace {
 
-QByteArray Executa(const QString& comando, const QStringList& argumentos) {
-    QProcess p;
-    p.start(comando, argumentos);
-    p.waitForFinished(15000);
-    return p.readAllStandardOutput();
-}
-
-void Ponteiro(const QStringList& argumentos) {
-    Executa(QStringLiteral("xdotool"), argumentos);
-    QTest::qWait(150);
-}
-void Move(QPoint p) { Ponteiro({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
-void Click(QPoint p) {
-    Move(p);
-    Ponteiro({"click", "1"});
-}
-
-// A visible window of process `pid` named exactly `nome`, or 0.
-qulonglong Janela(qint64 pid, const QString& nome) {
-    const QByteArray ids = Executa(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid",
-                                                               QString::number(pid), "--name", "^" + nome + "$"});
-    for (const QByteArray& id : ids.split('\n'))
-        if (!id.trimmed().isEmpty()) return id.trimmed().toULongLong();
-    return 0;
-}
+// The test's own display.
+const xteste::Display x11;
 
 // The frame at (300, 200): the summary view from (664, 200), the strip at x
 // 863 with the close button at y 200 (clicked at its middle).
@@ -102,8 +80,8 @@ protected:
     // Starts the program on `ini` and waits for its host window.
     QProcess* Inicia(const QString& ini) {
         QProcess* p = programas.Iniciar({"--config", ini});
-        (void)QTest::qWaitFor([&] { return Janela(p->processId(), "Form1") != 0 || p->state() != QProcess::Running; },
-                              30000);
+        (void)QTest::qWaitFor(
+            [&] { return x11.JanelaVisivel("Form1", p->processId()) != 0 || p->state() != QProcess::Running; }, 30000);
         return p;
     }
 
@@ -121,9 +99,9 @@ TEST_F(FecharComServidorParado, OProgramaTerminaEmPoucosSegundosEOutroInicia) {
     QTest::qWait(500);
 
     QElapsedTimer relogio;
-    Move(RESUMO);
+    x11.Move(RESUMO);
     relogio.start();
-    Click(FECHAR);
+    x11.Clica(FECHAR);
     const bool terminou = p->waitForFinished(10000);
     const qint64 ms = relogio.elapsed();
     ASSERT_TRUE(terminou) << "still running " << ms << " ms after the close button, the server silent";
@@ -135,7 +113,7 @@ TEST_F(FecharComServidorParado, OProgramaTerminaEmPoucosSegundosEOutroInicia) {
     ContinuaServidor();
     QProcess* novo = Inicia(iniNormal);
     EXPECT_EQ(novo->state(), QProcess::Running) << novo->readAllStandardError().toStdString();
-    EXPECT_NE(Janela(novo->processId(), "Form1"), 0u) << "the new start shows no window";
+    EXPECT_NE(x11.JanelaVisivel("Form1", novo->processId()), 0u) << "the new start shows no window";
 }
 
 }  // namespace

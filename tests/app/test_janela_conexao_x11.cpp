@@ -5,6 +5,7 @@
 #include "AmbienteApp.h"
 #include "dialogs/UConexao.h"
 #include "support/TestPaths.h"
+#include "support/X11Teste.h"
 
 #include <QImage>
 #include <QProcess>
@@ -13,69 +14,12 @@
 
 namespace {
 
-QByteArray Executa(const QString& comando, const QStringList& argumentos) {
-    QProcess p;
-    p.start(comando, argumentos);
-    p.waitForFinished(15000);
-    return p.readAllStandardOutput();
-}
+// The test's own display; each event is given 200 ms.
+const xteste::Display x11(200);
 
-void Xdotool(const QStringList& argumentos) {
-    Executa(QStringLiteral("xdotool"), argumentos);
-    QTest::qWait(200);
-}
-void Click(QPoint p) {
-    Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-    Xdotool({"click", "1"});
-}
 void Digita(QPoint campo, const QString& texto) {
-    Click(campo);
-    Xdotool({"type", "--delay", "20", texto});
-}
-
-qulonglong Janela(qint64 pid, const QString& nome) {
-    const QByteArray ids = Executa(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid",
-                                                               QString::number(pid), "--name", "^" + nome + "$"});
-    for (const QByteArray& id : ids.split('\n'))
-        if (!id.trimmed().isEmpty()) return id.trimmed().toULongLong();
-    return 0;
-}
-
-// The window's top-left corner on screen (xwininfo: xdotool's geometry counts
-// a window manager's frame twice).
-QPoint PosicaoJanela(qulonglong id) {
-    const QByteArray info = Executa(QStringLiteral("xwininfo"), {"-id", QString::number(id)});
-    QPoint p;
-    for (QByteArray linha : info.split('\n')) {
-        linha = linha.trimmed();
-        if (linha.startsWith("Absolute upper-left X:")) p.setX(linha.mid(22).trimmed().toInt());
-        if (linha.startsWith("Absolute upper-left Y:")) p.setY(linha.mid(22).trimmed().toInt());
-    }
-    return p;
-}
-
-QImage Tela() { return QImage::fromData(Executa(QStringLiteral("import"), {"-window", "root", "png:-"})); }
-
-// Pixels of `r` near `cor` (each channel within 40).
-int PixelsDaCor(const QImage& tela, const QRect& r, QColor cor) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = tela.pixelColor(x, y);
-            if (std::abs(c.red() - cor.red()) < 40 && std::abs(c.green() - cor.green()) < 40 &&
-                std::abs(c.blue() - cor.blue()) < 40)
-                ++n;
-        }
-    return n;
-}
-
-// Pixels of `r` that are not the black of the bare screen.
-int Desenhados(const QImage& tela, const QRect& r) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if ((tela.pixel(x, y) & 0xFFFFFFu) != 0) ++n;
-    return n;
+    x11.Clica(campo);
+    x11.Acao({"type", "--delay", "20", texto});
 }
 
 const QString TITULO = QStringLiteral("Conexão com o banco de dados");
@@ -105,29 +49,32 @@ TEST(JanelaConexao, UmUsuarioNovoChegaAosNumerosSemEscreverArquivoAlgum) {
     programas.env.insert("RANK_FB_SERVIDOR_LOCAL", "");  // the embedded engine: the file is the test's own
     QProcess* p = programas.Iniciar({"--config", ini});
     qulonglong janela = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (janela = Janela(p->processId(), TITULO)) != 0; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (janela = x11.JanelaVisivel(TITULO, p->processId())) != 0; }, 20000))
         << "no connection window\n" << p->readAllStandardError().toStdString();
     QTest::qWait(500);
-    const QPoint origem = PosicaoJanela(janela);
+    const QPoint origem = x11.PosicaoJanela(janela);
     p->readAllStandardError();  // the start-up's message, logged
 
     Digita(origem + CAMINHO, banco);
     Digita(origem + USUARIO, "SYSDBA");
     Digita(origem + SENHA, "masterkey");
-    Click(origem + TFrmConexao::BTN_TESTAR.center());
+    x11.Clica(origem + TFrmConexao::BTN_TESTAR.center());
     // "Conexão realizada com sucesso." in green.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return PixelsDaCor(Tela(), RESULTADO.translated(origem), QColor(0x1B, 0x7F, 0x2A)) > 20; }, 20000))
+        [&] {
+            return xteste::PixelsDaCor(x11.Tela(), RESULTADO.translated(origem), QColor(0x1B, 0x7F, 0x2A)) > 20;
+        },
+        20000))
         << "the test did not say it connected";
     EXPECT_FALSE(p->readAllStandardError().contains("erro:"));
-    if (qEnvironmentVariableIsSet("RANK_TESTE_TELA")) Tela().save(pasta + "/teste.png");
+    if (qEnvironmentVariableIsSet("RANK_TESTE_TELA")) x11.Tela().save(pasta + "/teste.png");
 
-    Click(origem + TFrmConexao::BTN_SALVAR.center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Janela(p->processId(), TITULO) == 0; }, 10000))
+    x11.Clica(origem + TFrmConexao::BTN_SALVAR.center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.JanelaVisivel(TITULO, p->processId()) == 0; }, 10000))
         << "Salvar did not close the window";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Janela(p->processId(), "Form1") != 0; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11.JanelaVisivel("Form1", p->processId()) != 0; }, 30000))
         << "no panel after Salvar\n" << p->readAllStandardError().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Desenhados(Tela(), RESUMO) > 5000; }, 10000)) << "no figures drawn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(RESUMO) > 5000; }, 10000)) << "no figures drawn";
 
     // The database section added at the end; every byte before it as it was
     // (the start-up then saves the gadget's own keys in its section).

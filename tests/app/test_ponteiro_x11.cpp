@@ -2,6 +2,7 @@
 // through the X server (xdotool, at screen coordinates), as a user's would,
 // so the window's shape and Qt's hit-testing are part of what is tested.
 #include "support/TestPaths.h"
+#include "support/X11Teste.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,22 +16,8 @@
 
 namespace {
 
-QByteArray Executa(const QString& comando, const QStringList& argumentos) {
-    QProcess p;
-    p.start(comando, argumentos);
-    p.waitForFinished(15000);
-    return p.readAllStandardOutput();
-}
-
-void Pointer(const QStringList& argumentos) {
-    Executa(QStringLiteral("xdotool"), argumentos);
-    QTest::qWait(150);  // the program sees the events and paints
-}
-void Move(QPoint p) { Pointer({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
-void Click(QPoint p) {
-    Move(p);
-    Pointer({"click", "1"});
-}
+// The test's own display.
+const xteste::Display x11;
 
 // A window of the test, under the gadget, that counts the presses it gets.
 class Contador : public QWidget {
@@ -40,35 +27,6 @@ public:
 protected:
     void mousePressEvent(QMouseEvent*) override { ++pressoes; }
 };
-
-// The visible top-level window named exactly `nome`, or 0.
-qulonglong JanelaVisivel(const QString& nome) {
-    const QList<QByteArray> ids = Executa(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name",
-                                                                       "^" + nome + "$"})
-                                      .split('\n');
-    for (const QByteArray& id : ids)
-        if (!id.trimmed().isEmpty()) return id.trimmed().toULongLong();
-    return 0;
-}
-
-// Client windows from bottom to top, as the window manager stacks them.
-QList<qulonglong> Pilha() {
-    const QByteArray linha = Executa(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
-    QList<qulonglong> ids;
-    for (const QByteArray& parte : linha.mid(linha.indexOf('#') + 1).split(','))
-        if (!parte.trimmed().isEmpty()) ids << parte.trimmed().toULongLong(nullptr, 16);
-    return ids;
-}
-
-QPoint PosicaoJanela(qulonglong id) {
-    const QByteArray g = Executa(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", QString::number(id)});
-    QPoint p;
-    for (const QByteArray& linha : g.split('\n')) {
-        if (linha.startsWith("X=")) p.setX(linha.mid(2).toInt());
-        if (linha.startsWith("Y=")) p.setY(linha.mid(2).toInt());
-    }
-    return p;
-}
 
 class Ponteiro : public ::testing::Test {
 protected:
@@ -102,7 +60,7 @@ protected:
         programa.start(testpaths::binary(QStringLiteral("rankvendedores")), {"--config", ini});
         if (!programa.waitForStarted(10000)) return false;
         const bool janela = QTest::qWaitFor(
-            [&] { return JanelaVisivel("Form1") != 0 || programa.state() != QProcess::Running; }, 30000);
+            [&] { return x11.JanelaVisivel("Form1") != 0 || programa.state() != QProcess::Running; }, 30000);
         QTest::qWait(1500);  // the launch, the first refresh and the paint
         return janela && programa.state() == QProcess::Running;
     }
@@ -110,16 +68,6 @@ protected:
     QString Ini(const char* chave) {
         QSettings s(ini, QSettings::IniFormat);
         return s.value(QStringLiteral("GadGetABCVendedores/") + chave).toString();
-    }
-
-    // How many pixels of `r` on screen are not the black of the bare screen.
-    static int Desenhados(const QRect& r) {
-        const QImage tela = QImage::fromData(Executa(QStringLiteral("import"), {"-window", "root", "png:-"}));
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                if ((tela.pixel(x, y) & 0xFFFFFFu) != 0) ++n;
-        return n;
     }
 
     QString pasta, banco, ini;
@@ -145,76 +93,73 @@ TEST_F(Ponteiro, CadaBotaoDoGadgetAtendeAoPonteiro) {
     abaixo.setGeometry(350, 240, 200, 100);
     abaixo.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&abaixo));
-    Move(QPoint(5, 5));
+    x11.Move(QPoint(5, 5));
 
     ASSERT_TRUE(Inicia()) << programa.readAllStandardError().toStdString();
-    const qulonglong hospedeira = JanelaVisivel("Form1");
+    const qulonglong hospedeira = x11.JanelaVisivel("Form1");
 
     // Nothing is drawn where the frame is transparent, and a click there
     // reaches the window below.
-    EXPECT_EQ(Desenhados(FAIXA), 0) << "the strip shows before any hover";
-    EXPECT_EQ(Desenhados(SO_DETALHE), 0) << "something is drawn around the summary view";
-    Click(QPoint(450, 290));
+    EXPECT_EQ(x11.Desenhados(FAIXA), 0) << "the strip shows before any hover";
+    EXPECT_EQ(x11.Desenhados(SO_DETALHE), 0) << "something is drawn around the summary view";
+    x11.Clica(QPoint(450, 290));
     EXPECT_TRUE(QTest::qWaitFor([&] { return abaixo.pressoes == 1; }, 3000)) << "the click did not go through";
 
     // Hover shows the strip; it stays while the pointer rests on a button.
-    Move(RESUMO);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Desenhados(FAIXA) > 100; }, 3000)) << "no strip on hover";
-    Move(SOBRE);
+    x11.Move(RESUMO);
+    EXPECT_TRUE(QTest::qWaitFor([] { return x11.Desenhados(FAIXA) > 100; }, 3000)) << "no strip on hover";
+    x11.Move(SOBRE);
     QTest::qWait(2500);
-    EXPECT_GT(Desenhados(FAIXA), 100) << "the strip faded while the pointer rested on it";
+    EXPECT_GT(x11.Desenhados(FAIXA), 100) << "the strip faded while the pointer rested on it";
 
     // Expand and collapse switch the views; the detail view then takes the
     // clicks there instead of the window below.
-    Click(EXPANDIR);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Desenhados(SO_DETALHE) > 500; }, 3000)) << "expand did nothing";
-    Click(QPoint(450, 290));
+    x11.Clica(EXPANDIR);
+    EXPECT_TRUE(QTest::qWaitFor([] { return x11.Desenhados(SO_DETALHE) > 500; }, 3000)) << "expand did nothing";
+    x11.Clica(QPoint(450, 290));
     QTest::qWait(300);
     EXPECT_EQ(abaixo.pressoes, 1) << "a click on the detail view went through it";
-    Click(EXPANDIR);  // the collapse button takes the same place
-    EXPECT_TRUE(QTest::qWaitFor([] { return Desenhados(SO_DETALHE) == 0; }, 3000)) << "collapse did nothing";
+    x11.Clica(EXPANDIR);  // the collapse button takes the same place
+    EXPECT_TRUE(QTest::qWaitFor([] { return x11.Desenhados(SO_DETALHE) == 0; }, 3000)) << "collapse did nothing";
 
     // About: above the always-on-top gadget, closed by its OK button.
-    Click(SOBRE);
+    x11.Clica(SOBRE);
     qulonglong sobre = 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (sobre = JanelaVisivel("About")) != 0; }, 5000)) << "no about box";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (sobre = x11.JanelaVisivel("About")) != 0; }, 5000)) << "no about box";
     if (sobre) {
-        const QList<qulonglong> pilha = Pilha();
+        const QList<qulonglong> pilha = x11.Pilha();
         EXPECT_GT(pilha.indexOf(sobre), pilha.indexOf(hospedeira)) << "the about box is under the gadget";
-        Click(PosicaoJanela(sobre) + QPoint(190, 184));
-        EXPECT_TRUE(QTest::qWaitFor([] { return JanelaVisivel("About") == 0; }, 3000)) << "OK did not close it";
+        x11.Clica(x11.PosicaoJanela(sobre) + QPoint(190, 184));  // OK's middle, from the box's corner
+        EXPECT_TRUE(QTest::qWaitFor([] { return x11.JanelaVisivel("About") == 0; }, 3000)) << "OK did not close it";
     }
 
     // Configure: above the gadget; Cancelar closes, Salvar saves and closes.
     for (const QPoint botao : {QPoint(165, 340), QPoint(77, 340)}) {
-        Move(RESUMO);
-        Click(CONFIGURAR);
+        x11.Move(RESUMO);
+        x11.Clica(CONFIGURAR);
         qulonglong conf = 0;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (conf = JanelaVisivel(QStringLiteral("Configurações"))) != 0; },
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (conf = x11.JanelaVisivel(QStringLiteral("Configurações"))) != 0; },
                                     10000))
             << "no configuration dialog";
         if (!conf) break;
-        const QList<qulonglong> pilha = Pilha();
+        const QList<qulonglong> pilha = x11.Pilha();
         EXPECT_GT(pilha.indexOf(conf), pilha.indexOf(hospedeira)) << "the dialog is under the gadget";
-        Click(PosicaoJanela(conf) + botao);
-        EXPECT_TRUE(QTest::qWaitFor([] { return JanelaVisivel(QStringLiteral("Configurações")) == 0; }, 5000))
+        x11.Clica(x11.PosicaoJanela(conf) + botao);
+        EXPECT_TRUE(QTest::qWaitFor([] { return x11.JanelaVisivel(QStringLiteral("Configurações")) == 0; }, 5000))
             << "the dialog's button did not close it";
     }
     EXPECT_EQ(Ini("SempreVisivel"), "1");
 
     // Move: the move button drags the gadget; the place is saved on release.
-    Move(RESUMO);
-    Move(MOVER);
-    Pointer({"mousedown", "1"});
-    for (int passo = 1; passo <= 5; ++passo) Move(MOVER + QPoint(10 * passo, 8 * passo));
-    Pointer({"mouseup", "1"});
+    x11.Move(RESUMO);
+    x11.Arrasta(MOVER, MOVER + QPoint(50, 40));  // 5 steps of (10, 8)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ini("PosX") == "350" && Ini("PosY") == "240"; }, 3000))
         << "PosX=" << Ini("PosX").toStdString() << " PosY=" << Ini("PosY").toStdString();
 
     // Close: the program ends, with IniWindows "0" and no autostart entry.
     const QPoint desvio(50, 40);
-    Move(RESUMO + desvio);
-    Click(FECHAR + desvio);
+    x11.Move(RESUMO + desvio);
+    x11.Clica(FECHAR + desvio);
     EXPECT_TRUE(QTest::qWaitFor([&] { return programa.state() == QProcess::NotRunning; }, 10000))
         << "the close button did not end the program";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);

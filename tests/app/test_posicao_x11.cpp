@@ -5,9 +5,9 @@
 // workspace. The pointer is moved with xdotool at screen coordinates, and
 // what the user sees is read from the screen's pixels.
 #include "support/TestPaths.h"
+#include "support/X11Teste.h"
 
 #include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest/QTest>
@@ -16,51 +16,12 @@
 
 namespace {
 
-QByteArray Executa(const QString& comando, const QStringList& argumentos) {
-    QProcess p;
-    p.start(comando, argumentos);
-    p.waitForFinished(15000);
-    return p.readAllStandardOutput();
-}
-
-void Pointer(const QStringList& argumentos) {
-    Executa(QStringLiteral("xdotool"), argumentos);
-    QTest::qWait(150);  // the program sees the events and paints
-}
-void Move(QPoint p) { Pointer({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
-void Click(QPoint p) {
-    Move(p);
-    Pointer({"click", "1"});
-}
-// A left-button drag from `de` to `para`, in steps, as a hand would.
-void Arrasta(QPoint de, QPoint para) {
-    Move(de);
-    Pointer({"mousedown", "1"});
-    for (int passo = 1; passo <= 8; ++passo) Move(de + (para - de) * passo / 8);
-    Pointer({"mouseup", "1"});
-}
-
-// The visible top-level window named exactly `nome`, or 0.
-qulonglong JanelaVisivel(const QString& nome) {
-    const QList<QByteArray> ids =
-        Executa(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + nome + "$"}).split('\n');
-    for (const QByteArray& id : ids)
-        if (!id.trimmed().isEmpty()) return id.trimmed().toULongLong();
-    return 0;
-}
-
-// How many pixels of `r` on the screen are not the black of the bare screen.
-int Desenhados(const QRect& r) {
-    const QImage tela = QImage::fromData(Executa(QStringLiteral("import"), {"-window", "root", "png:-"}));
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if ((tela.pixel(x, y) & 0xFFFFFFu) != 0) ++n;
-    return n;
-}
+// The test's own display.
+const xteste::Display x11;
 
 QSize TamanhoTela() {
-    const QList<QByteArray> partes = Executa(QStringLiteral("xdotool"), {"getdisplaygeometry"}).trimmed().split(' ');
+    const QList<QByteArray> partes =
+        x11.Executa(QStringLiteral("xdotool"), {"getdisplaygeometry"}).trimmed().split(' ');
     return partes.size() == 2 ? QSize(partes[0].toInt(), partes[1].toInt()) : QSize();
 }
 
@@ -98,14 +59,14 @@ protected:
         f.write("\n[GadGetABCVendedores]\nSempreVisivel=1\nPosX=300\nPosY=200\nAtualizaDados=0\n");
         tela = TamanhoTela();
         ASSERT_TRUE(tela.isValid());
-        Move(QPoint(5, tela.height() - 5));
+        x11.Move(QPoint(5, tela.height() - 5));
     }
     void TearDown() override {
         if (programa.state() != QProcess::NotRunning) {
             programa.kill();
             programa.waitForFinished(5000);
         }
-        Executa(QStringLiteral("xdotool"), {"set_desktop", "0"});
+        x11.Executa(QStringLiteral("xdotool"), {"set_desktop", "0"});
     }
 
     bool Inicia() {
@@ -113,7 +74,7 @@ protected:
         programa.start(testpaths::binary(QStringLiteral("rankvendedores")), {"--config", ini});
         if (!programa.waitForStarted(10000)) return false;
         const bool janela = QTest::qWaitFor(
-            [&] { return JanelaVisivel("Form1") != 0 || programa.state() != QProcess::Running; }, 30000);
+            [&] { return x11.JanelaVisivel("Form1") != 0 || programa.state() != QProcess::Running; }, 30000);
         QTest::qWait(1500);  // the launch, the first refresh and the paint
         return janela && programa.state() == QProcess::Running;
     }
@@ -132,62 +93,63 @@ protected:
 TEST_F(Posicao, ArrastadoAteABordaVoltaAoMesmoLugarEExpandeNaTela) {
     ASSERT_TRUE(Inicia()) << programa.readAllStandardError().toStdString();
     Painel painel{QPoint(300, 200)};
-    ASSERT_GT(Desenhados(painel.Resumo().adjusted(10, 10, -10, -10)), 10000) << "no summary view at the start";
+    ASSERT_GT(x11.Desenhados(painel.Resumo().adjusted(10, 10, -10, -10)), 10000) << "no summary view at the start";
 
     // Dragged by its move button until the frame's left part, which shows
     // nothing, is 340 pixels past the left edge; the summary view is on the screen.
-    Move(painel.NoResumo());
-    Arrasta(painel.Mover(), painel.Mover() - QPoint(640, 0));
+    x11.Move(painel.NoResumo());
+    x11.Arrasta(painel.Mover(), painel.Mover() - QPoint(640, 0), 8);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ini("PosX") == "-340" && Ini("PosY") == "200"; }, 3000))
         << "PosX=" << Ini("PosX").toStdString() << " PosY=" << Ini("PosY").toStdString();
     painel.quadro = QPoint(-340, 200);
 
     // Closed and started again: the summary view is where it was left.
-    Move(painel.NoResumo());
-    Click(painel.Fechar());
+    x11.Move(painel.NoResumo());
+    x11.Clica(painel.Fechar());
     ASSERT_TRUE(QTest::qWaitFor([&] { return programa.state() == QProcess::NotRunning; }, 10000))
         << "the close button did not end the program";
     ASSERT_TRUE(Inicia()) << programa.readAllStandardError().toStdString();
     const QRect resumo = painel.Resumo().adjusted(10, 10, -10, -10);
-    EXPECT_GT(Desenhados(resumo), 10000) << "the summary view is not where it was left";
-    EXPECT_EQ(Desenhados(resumo.translated(340, 0)), 0) << "the summary view came back moved to the right";
+    EXPECT_GT(x11.Desenhados(resumo), 10000) << "the summary view is not where it was left";
+    EXPECT_EQ(x11.Desenhados(resumo.translated(340, 0)), 0) << "the summary view came back moved to the right";
     EXPECT_EQ(Ini("PosX"), "-340");
 
     // Expanded there: the frame moves so the whole detail view and the
     // strip show; collapsed: back to the place the user left.
     const QRect fimDoDetalhe(330, 380, 200, 25);  // inside the detail view only once it is on the screen
-    Move(painel.NoResumo());
-    Click(painel.Expandir());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Desenhados(fimDoDetalhe) > 2500; }, 3000))
+    x11.Move(painel.NoResumo());
+    x11.Clica(painel.Expandir());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(fimDoDetalhe) > 2500; }, 3000))
         << "the detail view runs off the screen";
-    EXPECT_GT(Desenhados(QRect(2, 300, 20, 100)), 1000) << "the detail view's left edge is off the screen";
+    EXPECT_GT(x11.Desenhados(QRect(2, 300, 20, 100)), 1000) << "the detail view's left edge is off the screen";
     const Painel expandido{QPoint(0, 200)};
-    Move(expandido.NoResumo());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Desenhados(expandido.Faixa()) > 100; }, 3000)) << "no strip";
-    Click(expandido.Expandir());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Desenhados(fimDoDetalhe) == 0; }, 3000)) << "collapse did nothing";
-    EXPECT_GT(Desenhados(resumo), 10000) << "the summary view did not go back to its place";
+    x11.Move(expandido.NoResumo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(expandido.Faixa()) > 100; }, 3000)) << "no strip";
+    x11.Clica(expandido.Expandir());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(fimDoDetalhe) == 0; }, 3000)) << "collapse did nothing";
+    EXPECT_GT(x11.Desenhados(resumo), 10000) << "the summary view did not go back to its place";
     EXPECT_EQ(Ini("PosX"), "-340");
 
     // Dragged by the summary view mostly past the right edge: on release the
     // panel comes back so that the summary view and the strip are on the screen.
-    Move(painel.NoResumo());
-    Arrasta(painel.Resumo().topLeft() + QPoint(6, 70), QPoint(tela.width() - 6, painel.NoResumo().y()));
+    x11.Move(painel.NoResumo());
+    x11.Arrasta(painel.Resumo().topLeft() + QPoint(6, 70), QPoint(tela.width() - 6, painel.NoResumo().y()), 8);
     const int xFinal = tela.width() - 586;  // the strip's right edge on the screen's
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ini("PosX") == QString::number(xFinal); }, 3000))
         << "PosX=" << Ini("PosX").toStdString();
     const Painel direita{QPoint(xFinal, 200)};
-    Move(direita.NoResumo());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Desenhados(direita.Faixa()) > 100; }, 3000))
+    x11.Move(direita.NoResumo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(direita.Faixa()) > 100; }, 3000))
         << "the strip is not on the screen";
-    EXPECT_GT(Desenhados(direita.Resumo().adjusted(10, 10, -10, -10)), 10000);
+    EXPECT_GT(x11.Desenhados(direita.Resumo().adjusted(10, 10, -10, -10)), 10000);
 }
 
 TEST_F(Posicao, PainelFicaEmTodasAsAreasDeTrabalho) {
     ASSERT_TRUE(Inicia()) << programa.readAllStandardError().toStdString();
-    const qulonglong hospedeira = JanelaVisivel("Form1");
+    const qulonglong hospedeira = x11.JanelaVisivel("Form1");
     ASSERT_NE(hospedeira, 0u);
-    const QByteArray desktop = Executa(QStringLiteral("xprop"), {"-id", QString::number(hospedeira), "_NET_WM_DESKTOP"});
+    const QByteArray desktop =
+        x11.Executa(QStringLiteral("xprop"), {"-id", QString::number(hospedeira), "_NET_WM_DESKTOP"});
     EXPECT_TRUE(desktop.contains("= 4294967295")) << desktop.toStdString();
 
     // An ordinary window of the user's, on the first workspace.
@@ -197,20 +159,20 @@ TEST_F(Posicao, PainelFicaEmTodasAsAreasDeTrabalho) {
     outra.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&outra));
     const QRect areaOutra(50, 610, 180, 80);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Desenhados(areaOutra) > 10000; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(areaOutra) > 10000; }, 3000));
 
     const Painel painel{QPoint(300, 200)};
     const QRect resumo = painel.Resumo().adjusted(10, 10, -10, -10);
-    Executa(QStringLiteral("xdotool"), {"set_desktop", "1"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Executa(QStringLiteral("xdotool"), {"get_desktop"}).trimmed() == "1"; },
-                                3000))
+    x11.Executa(QStringLiteral("xdotool"), {"set_desktop", "1"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return x11.Executa(QStringLiteral("xdotool"), {"get_desktop"}).trimmed() == "1"; }, 3000))
         << "the window manager did not switch workspace";
     // The other window went with its workspace; the panel stayed.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Desenhados(areaOutra) == 0; }, 3000));
-    EXPECT_GT(Desenhados(resumo), 10000) << "the panel vanished with the workspace";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(areaOutra) == 0; }, 3000));
+    EXPECT_GT(x11.Desenhados(resumo), 10000) << "the panel vanished with the workspace";
     // And it still answers the pointer there.
-    Move(painel.NoResumo());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Desenhados(painel.Faixa()) > 100; }, 3000)) << "no strip on hover";
+    x11.Move(painel.NoResumo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11.Desenhados(painel.Faixa()) > 100; }, 3000)) << "no strip on hover";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program on the X display, started on a generated database: the gadget
 // shows at its default place with the summary view filled.
 #include "support/TestPaths.h"
+#include "support/X11Teste.h"
 
 #include <QImage>
 #include <QProcess>
@@ -55,15 +56,10 @@ TEST_F(ProgramaRanking, NaTelaOResumoApareceNoLugarPadraoPreenchido) {
     programa.setProcessEnvironment(env);
     programa.start(testpaths::binary(QStringLiteral("rankvendedores")), {"--config", ini});
     ASSERT_TRUE(programa.waitForStarted(10000));
-    const auto executa = [](const QString& cmd, const QStringList& args) {
-        QProcess p;
-        p.start(cmd, args);
-        p.waitForFinished(15000);
-        return p.readAllStandardOutput();
-    };
+    const xteste::Display x11;
     const bool janela = QTest::qWaitFor(
         [&] {
-            return !executa("xdotool", {"search", "--onlyvisible", "--pid", QString::number(programa.processId())})
+            return !x11.Executa("xdotool", {"search", "--onlyvisible", "--pid", QString::number(programa.processId())})
                         .trimmed()
                         .isEmpty() ||
                    programa.state() != QProcess::Running;
@@ -74,7 +70,7 @@ TEST_F(ProgramaRanking, NaTelaOResumoApareceNoLugarPadraoPreenchido) {
     QTest::qWait(1500);  // the first refresh and the paint
 
     const QString tela = pasta + QStringLiteral("/tela.png");
-    executa("import", {"-window", "root", tela});
+    x11.Executa("import", {"-window", "root", tela});
     programa.kill();
     programa.waitForFinished(5000);
     const QImage img(tela);

@@ -26,10 +26,13 @@ void Escrever(std::FILE* saida, const QString& texto) {
 }
 
 // Debian's fonts-wine ships a Tahoma-metric font outside fontconfig's folders.
+// On Windows Tahoma and Segoe UI are the system's own.
 void CarregarFontesTahoma() {
+#ifndef _WIN32
     for (const char* arquivo : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
         if (QFileInfo::exists(QString::fromLatin1(arquivo)))
             QFontDatabase::addApplicationFont(QString::fromLatin1(arquivo));
+#endif
 }
 
 int Executar(int argc, char** argv) {
@@ -50,13 +53,20 @@ int Executar(int argc, char** argv) {
 
     if (antes.relatorio || !antes.arquivoImagem.isEmpty()) {
         // No window is shown: no display is needed, whatever platform the
-        // environment names.
+        // environment names (Qt for Windows has the minimal platform).
+#ifdef _WIN32
+        qputenv("QT_QPA_PLATFORM", "minimal");
+#else
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+#endif
+    }
+#ifndef _WIN32
+    else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         // The program places its own window, which Wayland does not allow:
         // run through XWayland unless the user chose a platform.
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+#endif
 
     try {
         QApplication app(argc, argv);

@@ -20,9 +20,11 @@
 #include <stdexcept>
 #include <string>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -210,6 +212,7 @@ std::string Utf8(const QString& s) {
 
 // ---------------------------------------------------------------- file
 
+#ifndef _WIN32  // Windows: ArquivoIniWin32.cpp
 TLeituraIni LerBytesArquivo(const QString& caminho, QByteArray& bytes) {
     bytes.clear();
     if (caminho.isEmpty())
@@ -243,6 +246,7 @@ TLeituraIni LerBytesArquivo(const QString& caminho, QByteArray& bytes) {
     ::close(fd);
     return TLeituraIni::Lido;
 }
+#endif
 
 // ---------------------------------------------------------------- document
 

@@ -2,6 +2,8 @@
 // The platform side of the desktop services (X11 window-manager states,
 // XDG autostart entries, the per-user instance lock). Everything that talks
 // to X11, reads XDG locations or calls flock lives behind these functions.
+#include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 #include <QStringList>
@@ -104,5 +106,12 @@ void DialogoSobreJanela(QWidget* dialogo, QWidget* janela);
 // Whether the window manager state `estado` (e.g. "_NET_WM_STATE_ABOVE") is in
 // the window's _NET_WM_STATE property; false off X11 or without a native window.
 bool TemEstadoJanela(QWidget* janela, const char* estado);
+
+// The primary screen, from (0, 0), and the cursor position in screen
+// coordinates, in the units the program places its windows in. Windows: from
+// GetSystemMetrics(SM_CXSCREEN, SM_CYSCREEN) and GetCursorPos; elsewhere Qt's
+// own view of them.
+QRect GeometriaTelaPrincipal();
+QPoint PosicaoCursorTela();
 
 }  // namespace plataforma

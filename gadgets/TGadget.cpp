@@ -203,7 +203,7 @@ void TGadget::PosicionaGadGet() {
         // A place saved on another screen, or with another scale, that is not
         // wholly on this screen brings the gadget back inside it, and is
         // saved so.
-        const QRect tela = QGuiApplication::primaryScreen()->geometry();
+        const QRect tela = plataforma::GeometriaTelaPrincipal();
         const QRect quadro = rtgGadget->geometry();
         if (!tela.contains(quadro)) {
             const int dentroX = std::max(tela.left(), std::min(quadro.x(), tela.right() + 1 - quadro.width()));
@@ -214,7 +214,7 @@ void TGadget::PosicionaGadGet() {
             if (ServicosDesktop().GravaEstado()) FConfig->SalvarIni();
         }
     } else {
-        const QRect tela = QGuiApplication::primaryScreen()->geometry();
+        const QRect tela = plataforma::GeometriaTelaPrincipal();
         rtgGadget->move(tela.width() - rtgGadget->width(), 20);
     }
     AtualizaFormaEntrada(frmPrincipal);
@@ -236,7 +236,7 @@ void TGadget::VerificaPosForm(QWidget* Form, TRetangulo* rtgComp) {
 }
 
 void TGadget::VerificaMargens(QWidget* Form) {
-    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    const QRect tela = plataforma::GeometriaTelaPrincipal();
     int esquerda = Form->x(), topo = Form->y();
     if (esquerda < 0) esquerda = 0;
     if (esquerda + Form->width() > tela.width()) esquerda = tela.width() - Form->width();
@@ -327,7 +327,7 @@ void TGadget::RMinimizarClick(QObject*) {
 void TGadget::setFonteCursor(const TFonteCursor& fonte) { FFonteCursor = fonte; }
 
 QPoint TGadget::PosicaoCursor() const {
-    return FFonteCursor.Posicao ? FFonteCursor.Posicao() : QCursor::pos();
+    return FFonteCursor.Posicao ? FFonteCursor.Posicao() : plataforma::PosicaoCursorTela();
 }
 
 Qt::MouseButtons TGadget::BotoesCursor() const {

@@ -54,15 +54,15 @@ QStringList PastasClienteFirebird() {
 }
 
 QString TextoClienteAusente(const QStringList& pastas, const QString& detalhe) {
-    // One paragraph: the connection window and the error log show it whole.
+    // One short paragraph, the file first: the connection window shows its
+    // beginning, the error log all of it.
     QStringList lugares = pastas;
-    if (PastaFirebirdRegistro().isEmpty()) lugares << QStringLiteral("nenhuma instalação do Firebird registrada no Windows");
-    lugares << QStringLiteral("pastas do sistema e do PATH");
-    QString texto = QStringLiteral("Não foi encontrada a biblioteca cliente do Firebird \"fbclient.dll\" (64 bits, "
-                                   "versão 3 ou mais nova). Procurada em: %1.")
+    if (PastaFirebirdRegistro().isEmpty()) lugares << QStringLiteral("nenhum Firebird registrado no Windows");
+    lugares << QStringLiteral("pastas do sistema (PATH)");
+    QString texto = QStringLiteral("Falta a biblioteca do Firebird \"fbclient.dll\" (64 bits, versão 3 ou mais "
+                                   "nova). Procurada em: %1.")
                         .arg(lugares.join(QStringLiteral("; ")));
     if (!detalhe.isEmpty()) texto += u' ' + detalhe;
-    texto += QStringLiteral(" Instale o cliente do Firebird ou copie \"fbclient.dll\" para a pasta do programa.");
     return texto;
 }
 

@@ -6,7 +6,8 @@
 ; line per file of the folder, so the uninstaller removes exactly what was
 ; installed and nothing else. The settings (C:\TempBrix\ConfigGadGet.Ini) and
 ; the error log beside them belong to the user and stay.
-Unicode true
+; A 64-bit installer, like the program (and Wine's wine64 runs it).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
@@ -22,6 +23,7 @@ InstallDir "$PROGRAMFILES64\rankvendedores"
 ShowInstDetails show
 ShowUninstDetails show
 
+VIAddVersionKey /LANG=1046 "LegalCopyright" "${TITULO}"
 VIProductVersion "${VERSAO_NUM}"
 VIAddVersionKey /LANG=1046 "ProductName" "${TITULO}"
 VIAddVersionKey /LANG=1046 "FileDescription" "Instalador do Ranking de Vendedores"

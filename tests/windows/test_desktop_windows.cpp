@@ -143,10 +143,9 @@ TEST(ClienteFirebird, SemBibliotecaDizQualArquivoEOndeProcurou) {
             FAIL() << "fbclient.dll carregada: o teste pede um ambiente sem ela";
         } catch (const TErroBanco& e) {
             const QString texto = QString::fromUtf8(e.what());
-            EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi encontrada a biblioteca cliente do Firebird \"fbclient.dll\"")))
-                << e.what();
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("Falta a biblioteca do Firebird \"fbclient.dll\""))) << e.what();
             EXPECT_TRUE(texto.contains(pasta, Qt::CaseInsensitive)) << e.what();
-            EXPECT_TRUE(texto.contains(QStringLiteral("pastas do sistema e do PATH"))) << e.what();
+            EXPECT_TRUE(texto.contains(QStringLiteral("pastas do sistema (PATH)"))) << e.what();
         }
     }
     EXPECT_EQ(fb::PastasClienteFirebird().value(0).toLower(), pasta.toLower());

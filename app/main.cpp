@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 void Escrever(std::FILE* saida, const QString& texto) {
@@ -122,9 +126,24 @@ int Executar(int argc, char** argv) {
     }
 }
 
+#ifdef _WIN32
+// A Windows GUI program has no console: what the options print (--help,
+// --version, --report, a wrong option) goes to the console of the command
+// prompt it was started from, unless its output was redirected.
+void LigarConsoleDoPai(int argc) {
+    if (argc < 2 || GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    LigarConsoleDoPai(argc);
+#endif
     // Before anything else, and before any thread exists: SIGTERM, SIGINT
     // and SIGHUP end the program from here on.
     IniciarSinaisDeTermino();

@@ -224,7 +224,12 @@ QString DadosValorExecutar(const QString& executavel) {
     const QFileInfo arquivo(executavel);
     QString pasta = QDir::toNativeSeparators(arquivo.absolutePath());
     if (!pasta.endsWith(u'\\')) pasta += u'\\';
-    return pasta + arquivo.completeBaseName() + QStringLiteral(".exe");
+    const QString caminho = pasta + arquivo.completeBaseName() + QStringLiteral(".exe");
+    // Windows reads the value as a command line: unquoted, a path with a
+    // space ("C:\Program Files\...") would first start C:\Program.exe,
+    // should such a file exist. Such a path is quoted; any other is written
+    // bare, as it always was.
+    return caminho.contains(u' ') ? u'"' + caminho + u'"' : caminho;
 }
 
 }  // namespace plataforma

@@ -47,7 +47,8 @@ TEST_P(DadosExecutar, PastaNomeSemExtensaoEExe) {
 INSTANTIATE_TEST_SUITE_P(Tabela, DadosExecutar,
                          ::testing::Values(CasoExecutar{"C:\\Loja\\Ranking.EXE", "C:\\Loja\\Ranking.exe"},
                                            CasoExecutar{"C:/Program Files/rankvendedores/rankvendedores.exe",
-                                                        "C:\\Program Files\\rankvendedores\\rankvendedores.exe"},
+                                                        "\"C:\\Program Files\\rankvendedores\\rankvendedores.exe\""},
+                                           CasoExecutar{"C:\\Loja Centro\\Ranking.EXE", "\"C:\\Loja Centro\\Ranking.exe\""},
                                            CasoExecutar{"D:\\Gadgets\\rank.v2.exe", "D:\\Gadgets\\rank.v2.exe"},
                                            CasoExecutar{"C:\\Ranking.exe", "C:\\Ranking.exe"}));
 
@@ -57,7 +58,7 @@ TEST(ExecutarComWindows, ValorGravadoNaChaveDaMaquinaEApagado) {
     plataforma::GravarEntradaAutostart(nome, exe, {QStringLiteral("--config"), QStringLiteral("C:\\x.ini")});
     const auto [tipo, dados] = ValorExecutar(HKEY_LOCAL_MACHINE, nome);
     EXPECT_EQ(tipo, DWORD(REG_SZ));
-    // The path alone: no quotes, no arguments.
+    // The path alone (the test's folder has no space: no quotes), no arguments.
     EXPECT_EQ(dados, plataforma::DadosValorExecutar(exe));
     EXPECT_TRUE(dados.endsWith(QStringLiteral("\\win_desktop_tests.exe"))) << dados.toStdString();
     EXPECT_EQ(ValorExecutar(HKEY_CURRENT_USER, nome).first, 0u);

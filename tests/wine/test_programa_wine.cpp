@@ -209,6 +209,14 @@ TEST_F(ProgramaWine, SemIniNadaECriado) {
     EXPECT_FALSE(QFileInfo::exists(TempBrix + QStringLiteral("/ConfigGadGet.Ini")));
 }
 
+// The options that print need no window (and reach a pipe).
+TEST_F(ProgramaWine, VersaoSemJanela) {
+    int codigo = -2;
+    const QByteArray saida = Executa(QStringLiteral("wine"), {Programa, "--version"}, &codigo, 60000);
+    EXPECT_EQ(codigo, 0);
+    EXPECT_TRUE(saida.contains("21.08de")) << saida.toStdString();
+}
+
 QString ConsultaRegistro(const QStringList& argumentos, int* codigo) {
     return QString::fromLocal8Bit(Executa(QStringLiteral("wine"), QStringList{"reg", "query"} + argumentos, codigo));
 }

@@ -157,9 +157,10 @@ const QByteArray kIniLoja(
 
 // Without fbclient.dll: the connection window shows, drawn, with the
 // message; the log beside the INI names the file and the places looked in;
-// nothing of the INI changes; a second start ends at once with success and
-// shows nothing; "Cancelar", clicked through the X server, ends the program.
-TEST_F(ProgramaWine, SemClienteFirebirdJanelaDizOQueFaltaEUmaSoInstancia) {
+// a second start ends at once with success and shows nothing; a value saved
+// from the window changes that value alone; "Cancelar", clicked through the
+// X server, ends the program.
+TEST_F(ProgramaWine, SemClienteFirebirdJanelaDizOQueFaltaUmaSoInstanciaEIniPreservado) {
     EscreverIni(kIniLoja);
     QProcess* primeiro = Iniciar(Programa);
     const qulonglong janela = EsperaJanela(TITULO_CONEXAO, 60000);
@@ -187,16 +188,35 @@ TEST_F(ProgramaWine, SemClienteFirebirdJanelaDizOQueFaltaEUmaSoInstancia) {
     EXPECT_EQ(JanelasVisiveis(TITULO_CONEXAO).size(), 1);
     EXPECT_EQ(primeiro->state(), QProcess::Running);
 
+    // A new server typed in and "Salvar", through the pointer and the
+    // keyboard of the X server: the INI changes in that one value, every
+    // other byte as the settings tool left it, no temporary file left; the
+    // connection still fails, and the window opens again.
+    Executa(QStringLiteral("xdotool"), {"mousemove", QString::number(area.x() + 290), QString::number(area.y() + 140),
+                                        "click", "--repeat", "3", "1"});
+    Executa(QStringLiteral("xdotool"), {"key", "ctrl+a"});
+    Executa(QStringLiteral("xdotool"), {"type", "--delay", "40", "10.0.0.5"});
+    const QPoint salvar = area.bottomRight() - QPoint(159, 49);
+    Executa(QStringLiteral("xdotool"), {"mousemove", QString::number(salvar.x()), QString::number(salvar.y()), "click", "1"});
+    QByteArray esperado = kIniLoja;
+    esperado.replace("Servidor=127.0.0.1\r\n", "Servidor=10.0.0.5\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LerArquivo(TempBrix + QStringLiteral("/ConfigGadGet.Ini")) == esperado; }, 20000))
+        << LerArquivo(TempBrix + QStringLiteral("/ConfigGadGet.Ini")).toStdString();
+    EXPECT_EQ(QDir(TempBrix).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("ConfigGadGet.Ini"), QStringLiteral("rankvendedores.log")}));
+    const qulonglong denovo = EsperaJanela(TITULO_CONEXAO, 30000);
+    ASSERT_NE(denovo, 0u) << "a janela de conexão não voltou";
+    QTest::qWait(1000);
+
     // "Cancelar", at the bottom right of the window, through the pointer;
     // the program ends as the user gave up (exit code 1).
-    const QPoint cancelar = area.bottomRight() - QPoint(60, 49);
+    const QPoint cancelar = Geometria(denovo).bottomRight() - QPoint(60, 49);
     Executa(QStringLiteral("xdotool"), {"mousemove", QString::number(cancelar.x()), QString::number(cancelar.y())});
     Executa(QStringLiteral("xdotool"), {"click", "1"});
     EXPECT_TRUE(primeiro->waitForFinished(30000)) << "o programa não terminou com Cancelar";
     EXPECT_EQ(primeiro->exitCode(), 1);
     EXPECT_TRUE(JanelasVisiveis(TITULO_CONEXAO).isEmpty());
-
-    EXPECT_EQ(LerArquivo(TempBrix + QStringLiteral("/ConfigGadGet.Ini")), kIniLoja);
+    EXPECT_EQ(LerArquivo(TempBrix + QStringLiteral("/ConfigGadGet.Ini")), esperado);
 }
 
 // Without C:\TempBrix\ConfigGadGet.Ini the connection window opens to make

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QProcess>
 #include <QWidget>
 
@@ -57,13 +58,18 @@ void Clicar(QPoint p) {
     Esperar(600);
 }
 
-TEST(PonteiroWindows, TransparenteDeixaPassarDesenhadoRecebe) {
+// Without a shape, and with the one the host form's shape owner gives it
+// (the drawn parts only, QWidget::setMask: a window region on Windows).
+class PonteiroWindows : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PonteiroWindows, TransparenteDeixaPassarDesenhadoRecebe) {
     if (!QFileInfo::exists(QStringLiteral("Z:/usr/bin/xdotool"))) GTEST_SKIP() << "needs xdotool on the build machine";
     Contador abaixo;
     abaixo.setGeometry(120, 120, 300, 200);
     abaixo.show();
     Hospedeira topo;
     topo.setGeometry(0, 0, 600, 400);
+    if (GetParam()) topo.setMask(QRegion(0, 0, 100, 100));
     topo.show();
     DefineSempreVisivel(&topo, true);
     Esperar(1000);
@@ -77,5 +83,8 @@ TEST(PonteiroWindows, TransparenteDeixaPassarDesenhadoRecebe) {
     EXPECT_EQ(topo.pressoes, 1);
     EXPECT_EQ(abaixo.pressoes, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forma, PonteiroWindows, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ComForma" : "SemForma"; });
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include "db/FbApi.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/DesktopPlatformWin32.h"
+#include "config/ConfigPath.h"
+#include "support/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -67,6 +70,39 @@ TEST(ExecutarComWindows, ValorGravadoNaChaveDaMaquinaEApagado) {
     EXPECT_EQ(ValorExecutar(HKEY_LOCAL_MACHINE, nome).first, 0u);
     // Deleting what is not there is silent.
     EXPECT_NO_THROW(plataforma::ApagarEntradaAutostart(nome));
+}
+
+// The machine-wide key out of reach (here: HKEY_LOCAL_MACHINE stands for an
+// empty key of the test, without the Run key, as a user without
+// administrator rights finds it closed): the value goes to the user's own
+// Run key, the log says so, and the close button's delete takes it out.
+TEST(ExecutarComWindows, ChaveDaMaquinaRecusadaVaiParaADoUsuarioEORegistroDiz) {
+    const QString pasta = testpaths::freshDir(QStringLiteral("runhkcu"));
+    DefinirCaminhoArqIni(pasta + QStringLiteral("/ConfigGadGet.Ini"));
+    HKEY vazia = nullptr;
+    const std::wstring nomeVazia = QStringLiteral("Software\\rankvendedores-teste-%1").arg(GetCurrentProcessId()).toStdWString();
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, nomeVazia.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &vazia, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, vazia), ERROR_SUCCESS);
+    const QString nome = QStringLiteral("Duvuzez ev Urivariruv teste %1").arg(GetCurrentProcessId());
+    EXPECT_NO_THROW(plataforma::GravarEntradaAutostart(nome, plataforma::CaminhoExecutavel(), {}));
+    RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+
+    EXPECT_EQ(ValorExecutar(HKEY_LOCAL_MACHINE, nome).first, 0u);
+    const auto [tipo, dados] = ValorExecutar(HKEY_CURRENT_USER, nome);
+    EXPECT_EQ(tipo, DWORD(REG_SZ));
+    EXPECT_EQ(dados, plataforma::DadosValorExecutar(plataforma::CaminhoExecutavel()));
+    QFile registro(pasta + QStringLiteral("/rankvendedores.log"));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    const QString linha = QString::fromUtf8(registro.readAll());
+    EXPECT_TRUE(linha.contains(QStringLiteral("somente para este usuário"))) << linha.toStdString();
+    EXPECT_TRUE(linha.contains(QStringLiteral("HKEY_CURRENT_USER"))) << linha.toStdString();
+
+    plataforma::ApagarEntradaAutostart(nome);
+    EXPECT_EQ(ValorExecutar(HKEY_CURRENT_USER, nome).first, 0u);
+    RegCloseKey(vazia);
+    RegDeleteKeyW(HKEY_CURRENT_USER, nomeVazia.c_str());
+    DefinirCaminhoArqIni(QString());
 }
 
 TEST(TravaInstancia, MutexNomeadoDonoAteOFim) {

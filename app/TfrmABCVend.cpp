@@ -90,8 +90,7 @@ void TfrmABCVend::FormCreate(QObject*) {
     FInic = std::make_unique<TInicializacao>(this, SECAO_GADGET, CODIGO_GADGET);
     Inic = FInic.get();
     // The size is taken once; later changes of the resolution are not followed.
-    const QScreen* tela = QGuiApplication::primaryScreen();
-    const QSize tamanho = tela ? tela->geometry().size() : QSize(0, 0);
+    const QSize tamanho = plataforma::GeometriaTelaPrincipal().size();
     setGeometry(0, 0, tamanho.width(), tamanho.height());
     // Under a Wayland session, neither a compositor that places the window
     // itself nor one that forgets its shape gets the better of it.

@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 void Escrever(std::FILE* saida, const QString& texto) {
@@ -26,10 +30,13 @@ void Escrever(std::FILE* saida, const QString& texto) {
 }
 
 // Debian's fonts-wine ships a Tahoma-metric font outside fontconfig's folders.
+// On Windows Tahoma and Segoe UI are the system's own.
 void CarregarFontesTahoma() {
+#ifndef _WIN32
     for (const char* arquivo : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
         if (QFileInfo::exists(QString::fromLatin1(arquivo)))
             QFontDatabase::addApplicationFont(QString::fromLatin1(arquivo));
+#endif
 }
 
 int Executar(int argc, char** argv) {
@@ -51,13 +58,20 @@ int Executar(int argc, char** argv) {
 
     if (antes.relatorio || !antes.arquivoImagem.isEmpty()) {
         // No window is shown: no display is needed, whatever platform the
-        // environment names.
+        // environment names (Qt for Windows has the minimal platform).
+#ifdef _WIN32
+        qputenv("QT_QPA_PLATFORM", "minimal");
+#else
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+#endif
+    }
+#ifndef _WIN32
+    else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         // The program places its own window, which Wayland does not allow:
         // run through XWayland unless the user chose a platform.
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+#endif
 
     try {
         QApplication app(argc, argv);
@@ -117,9 +131,24 @@ int Executar(int argc, char** argv) {
     }
 }
 
+#ifdef _WIN32
+// A Windows GUI program has no console: what the options print (--help,
+// --version, --report, a wrong option) goes to the console of the command
+// prompt it was started from, unless its output was redirected.
+void LigarConsoleDoPai(int argc) {
+    if (argc < 2 || GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    LigarConsoleDoPai(argc);
+#endif
     // Before anything else, and before any thread exists: SIGTERM, SIGINT
     // and SIGHUP end the program from here on.
     IniciarSinaisDeTermino();

@@ -106,6 +106,9 @@ QString CaminhoAbsoluto(const QString& caminho) {
 QString CaminhoArqIni() {
     if (!g_caminhoDefinido.isEmpty())
         return g_caminhoDefinido;
+#ifdef _WIN32
+    return CAMINHO_ARQINI_WINDOWS;
+#endif
     // XDG base directories: XDG_CONFIG_HOME counts only when set to an
     // absolute path; otherwise ~/.config. Both keep their bytes.
     QString base = NomeDeArquivo(qgetenv("XDG_CONFIG_HOME"));

@@ -21,9 +21,11 @@
 #include <stdexcept>
 #include <string>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -211,6 +213,7 @@ QByteArray QuebraDoArquivo(const QByteArray& b) {
 
 // ---------------------------------------------------------------- file
 
+#ifndef _WIN32  // Windows: ArquivoIniWin32.cpp
 TLeituraIni LerBytesArquivo(const QString& caminho, QByteArray& bytes) {
     bytes.clear();
     if (caminho.isEmpty())
@@ -244,6 +247,7 @@ TLeituraIni LerBytesArquivo(const QString& caminho, QByteArray& bytes) {
     ::close(fd);
     return TLeituraIni::Lido;
 }
+#endif
 
 // ---------------------------------------------------------------- document
 

@@ -2,7 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#ifdef _WIN32
+#include "config/SistemaWin32.h"
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -35,6 +40,11 @@ QString LinhaRegistroErro(const QDateTime& quando, const QString& texto, const Q
 
 void RegistrarErro(const QString& texto, const QString& causa) {
     const QByteArray linha = (LinhaRegistroErro(QDateTime::currentDateTime(), texto, causa) + u'\n').toUtf8();
+#ifdef _WIN32
+    // A Windows program without a console has no standard error: the log
+    // is a file beside the INI.
+    AcrescentarRegistroArquivo(linha);
+#else
     // One write call, so lines of several threads never interleave.
     const char* p = linha.constData();
     qsizetype falta = linha.size();
@@ -45,12 +55,18 @@ void RegistrarErro(const QString& texto, const QString& causa) {
         p += n;
         falta -= n;
     }
+#endif
 }
 
 QString MotivoDoSistema(int numeroErro) {
     if (numeroErro == 0) return QString();
     char buffer[256];
+#ifdef _WIN32
+    if (strerror_s(buffer, sizeof buffer, numeroErro) != 0) return QString::number(numeroErro);
+    return QString::fromLocal8Bit(buffer);
+#else
     // The GNU strerror_r returns the text, which may not be in the buffer.
     const char* texto = strerror_r(numeroErro, buffer, sizeof buffer);
     return QString::fromLocal8Bit(texto);
+#endif
 }

@@ -6,7 +6,11 @@
 #include <mutex>
 #include <thread>
 
+#ifdef _WIN32
+#include "db/ClienteFirebirdWin32.h"
+#else
 #include <dirent.h>
+#endif
 
 namespace fb {
 
@@ -23,6 +27,9 @@ void EncerrarNaSaida() { EncerrarCliente(); }
 
 // Threads of this process, as the kernel lists them.
 int ContaThreads() {
+#ifdef _WIN32
+    return -1;  // not counted (no /proc): the shutdown call's own wait is relied on
+#else
     DIR* pasta = opendir("/proc/self/task");
     if (!pasta) return -1;
     int n = 0;
@@ -30,6 +37,7 @@ int ContaThreads() {
         if (e->d_name[0] != '.') ++n;
     closedir(pasta);
     return n;
+#endif
 }
 
 // The engine's shutdown runs in threads of its own, which signal that they
@@ -54,7 +62,12 @@ void EsperarThreadsTerminarem() {
 
 Firebird::IMaster* master() {
     static Firebird::IMaster* m = [] {
+#ifdef _WIN32
+        // The shop's fbclient.dll, found and loaded now; raises when missing.
+        Firebird::IMaster* mestre = CarregarMestreFirebird();
+#else
         Firebird::IMaster* mestre = Firebird::fb_get_master_interface();
+#endif
         Usado = true;
         // Registered after the library's own exit handlers, so it runs before them.
         std::atexit(EncerrarNaSaida);

@@ -1,7 +1,11 @@
 #pragma once
 // The platform side of the desktop services (X11 window-manager states,
 // XDG autostart entries, the per-user instance lock). Everything that talks
-// to X11, reads XDG locations or calls flock lives behind these functions.
+// to X11, reads XDG locations or calls flock lives behind these functions;
+// on Windows (DesktopPlatformWin32.cpp) the same functions make the Win32
+// calls: named mutex, Run key, window styles, screen and cursor.
+#include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 #include <QStringList>
@@ -130,5 +134,12 @@ void DialogoSobreJanela(QWidget* dialogo, QWidget* janela);
 // Whether the window manager state `estado` (e.g. "_NET_WM_STATE_ABOVE") is in
 // the window's _NET_WM_STATE property; false off X11 or without a native window.
 bool TemEstadoJanela(QWidget* janela, const char* estado);
+
+// The primary screen's rectangle and the cursor position in screen
+// coordinates, in the units the program places its windows in. Windows: from
+// GetSystemMetrics(SM_CXSCREEN, SM_CYSCREEN), at (0, 0), and GetCursorPos;
+// elsewhere Qt's own view of them.
+QRect GeometriaTelaPrincipal();
+QPoint PosicaoCursorTela();
 
 }  // namespace plataforma

@@ -224,7 +224,7 @@ void TGadget::PosicionaGadGet() {
         // that screen is back.
         TrazParaTela();
     } else {
-        const QRect tela = QGuiApplication::primaryScreen()->geometry();
+        const QRect tela = plataforma::GeometriaTelaPrincipal();
         rtgGadget->move(tela.width() - rtgGadget->width(), 20);
     }
     AtualizaFormaEntrada(frmPrincipal);
@@ -329,7 +329,7 @@ void TGadget::VerificaPosForm(QWidget* Form, TRetangulo* rtgComp) {
 }
 
 void TGadget::VerificaMargens(QWidget* Form) {
-    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    const QRect tela = plataforma::GeometriaTelaPrincipal();
     int esquerda = Form->x(), topo = Form->y();
     if (esquerda < 0) esquerda = 0;
     if (esquerda + Form->width() > tela.width()) esquerda = tela.width() - Form->width();
@@ -426,7 +426,7 @@ void TGadget::RMinimizarClick(QObject*) {
 void TGadget::setFonteCursor(const TFonteCursor& fonte) { FFonteCursor = fonte; }
 
 QPoint TGadget::PosicaoCursor() const {
-    return FFonteCursor.Posicao ? FFonteCursor.Posicao() : QCursor::pos();
+    return FFonteCursor.Posicao ? FFonteCursor.Posicao() : plataforma::PosicaoCursorTela();
 }
 
 Qt::MouseButtons TGadget::BotoesCursor() const {

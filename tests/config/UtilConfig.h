@@ -41,7 +41,11 @@ inline std::string Ler(const QString& caminho) {
 
 inline bool Existe(const QString& caminho) {
     struct stat st {};
+#ifdef _WIN32  // no symbolic links to tell apart (tests/windows)
+    return ::stat(Nome(caminho).c_str(), &st) == 0;
+#else
     return ::lstat(Nome(caminho).c_str(), &st) == 0;
+#endif
 }
 
 inline ino_t Inode(const QString& caminho) {

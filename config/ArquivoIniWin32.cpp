@@ -57,11 +57,15 @@ std::string Utf8(const QString& s) {
 }
 
 // The refusal of a save, with the profile routines' own text; the cause for
-// the error log names the file and the system's reason.
+// the error log names the file and the system's reason, the reason for the
+// user names the file in Portuguese.
 [[noreturn]] void Recusar(const QString& caminho, const QString& motivo) {
-    throw TErroComCausa("Unable to write to " + Utf8(QDir::toNativeSeparators(caminho)),
-                        motivo.isEmpty() ? QStringLiteral("arquivo \"%1\"").arg(QDir::toNativeSeparators(caminho))
-                                         : QStringLiteral("arquivo \"%1\": %2").arg(QDir::toNativeSeparators(caminho), motivo));
+    const QString nome = QDir::toNativeSeparators(caminho);
+    throw TErroGravacaoIni(caminho,
+                           motivo.isEmpty() ? QStringLiteral("arquivo \"%1\"").arg(nome)
+                                            : QStringLiteral("arquivo \"%1\": %2").arg(nome, motivo),
+                           motivo.isEmpty() ? QStringLiteral("o arquivo \"%1\" não pode ser gravado").arg(nome)
+                                            : QStringLiteral("o arquivo \"%1\" não pode ser gravado (%2)").arg(nome, motivo));
 }
 
 class THandle {
@@ -362,3 +366,7 @@ void AcrescentarRegistroArquivo(const QByteArray& linha) {
     DWORD escritos = 0;
     WriteFile(h.Get(), texto.constData(), DWORD(texto.size()), &escritos, nullptr);
 }
+
+TErroGravacaoIni::TErroGravacaoIni(const QString& caminho, QString causa, QString motivo)
+    : TErroComCausa("Unable to write to " + Utf8(QDir::toNativeSeparators(caminho)), std::move(causa)),
+      FMotivo(std::move(motivo)) {}

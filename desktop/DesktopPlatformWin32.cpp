@@ -178,9 +178,23 @@ void DefineTituloNativo(QWidget* janela, const QString& titulo) {
     SetWindowTextW(h, t.c_str());
 }
 
-void DefineRegiaoEntrada(QWidget*, const QRegion&) {
-    // A layered window takes the pointer only over its drawn pixels.
+void DefineFormaNativa(QWidget*, const QRegion&) {
+    // A layered window takes the pointer only over its drawn pixels, and
+    // shows nothing where it draws nothing: no shape is needed.
 }
+
+void MostrarEmTodasAreasDeTrabalho(QWidget*) {
+    // Windows keeps a window on the desktop it was opened on; the gadget is
+    // the Windows desktop's own, nothing to ask.
+}
+
+bool HaCompositor() {
+    // The desktop window manager composes every window (always, since
+    // Windows 8): per-pixel transparency is drawn as drawn.
+    return true;
+}
+
+void AoMudarCompositor(QObject*, const std::function<void()>&) {}
 
 QRegion RegiaoEntrada(QWidget*) { return QRegion(); }
 

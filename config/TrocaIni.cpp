@@ -590,6 +590,26 @@ struct TEstado {
     bool noLugar = false;       // no file can be made or renamed in the folder
 };
 
+// Takes a lease of `tipo` on `fd` unless leases were given up: true with
+// `concessao` set when taken, or given up now or before (the write goes on
+// without one); false when another program has the file open (the cycle is
+// repeated, until so many tries that leases are given up).
+bool TomarConcessaoOuEsperar(int fd, int tipo, TEstado& estado, bool& concessao) {
+    if (estado.semConcessao) return true;
+    switch (TomarConcessao(fd, tipo)) {
+    case TConcessao::Tomada:
+        concessao = true;
+        return true;
+    case TConcessao::Ocupado:
+        if (++estado.ocupado >= kTentativasConcessao) estado.semConcessao = true;
+        return false;
+    case TConcessao::Indisponivel:
+        estado.semConcessao = true;
+        return true;
+    }
+    return true;
+}
+
 // No temporary file can be made in the folder, or put in the file's place
 // (a folder this user may not write, or a sticky one and another's file): the
 // file itself is written in place, as the profile routines write it.
@@ -620,20 +640,8 @@ TResultado TentarNoLugar(const QString& caminho, const TAlvo& a,
     if (!S_ISREG(st.st_mode))
         Recusar(caminho, QStringLiteral("não é um arquivo comum"));
     bool concessao = false;
-    if (!estado.semConcessao) {
-        switch (TomarConcessao(fd.Get(), F_WRLCK)) {
-        case TConcessao::Tomada:
-            concessao = true;
-            break;
-        case TConcessao::Ocupado:
-            if (++estado.ocupado >= kTentativasConcessao)
-                estado.semConcessao = true;
-            return TResultado::Repetir; // someone has it open now
-        case TConcessao::Indisponivel:
-            estado.semConcessao = true;
-            break;
-        }
-    }
+    if (!TomarConcessaoOuEsperar(fd.Get(), F_WRLCK, estado, concessao))
+        return TResultado::Repetir; // someone has it open now
     QByteArray atual;
     TVersao versao;
     bool erro = false;
@@ -706,20 +714,8 @@ TResultado Tentar(const QString& caminho, const std::function<QByteArray(const Q
                 return TResultado::Repetir; // removed or replaced just now
             Recusar(caminho);
         }
-        if (!estado.semConcessao) {
-            switch (TomarConcessao(lido.Get())) {
-            case TConcessao::Tomada:
-                concessao = true;
-                break;
-            case TConcessao::Ocupado:
-                if (++estado.ocupado >= kTentativasConcessao)
-                    estado.semConcessao = true;
-                return TResultado::Repetir; // someone is writing it now
-            case TConcessao::Indisponivel:
-                estado.semConcessao = true;
-                break;
-            }
-        }
+        if (!TomarConcessaoOuEsperar(lido.Get(), F_RDLCK, estado, concessao))
+            return TResultado::Repetir; // someone is writing it now
         bool erro = false;
         if (!LerVersao(lido.Get(), atual, versao, erro)) {
             if (erro)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,27 @@ std::vector<xcb_atom_t> LerEstados(xcb_connection_t* c, xcb_window_t w, xcb_atom
     return estados;
 }
 
+// The client message EWMH prescribes for asking the window manager to change
+// a managed window's `tipo` (_NET_WM_STATE, _NET_WM_DESKTOP): sent to the root
+// window of `w`'s screen, with up to four data words.
+void MensagemAoGerenciador(xcb_connection_t* c, xcb_window_t w, xcb_atom_t tipo,
+                           std::initializer_list<uint32_t> dados) {
+    xcb_query_tree_reply_t* arvore = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    if (!arvore) return;
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = tipo;
+    int i = 0;
+    for (uint32_t d : dados)
+        if (i < 5) ev.data.data32[i++] = d;
+    xcb_send_event(c, 0, arvore->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    free(arvore);
+}
+
 // Adds or removes up to two _NET_WM_STATE atoms on a top-level window.
 // A window that is not mapped yet gets the property itself (Qt merges it when
 // it maps the window, and the window manager reads it then); a mapped one is
@@ -112,24 +134,8 @@ void AlterarEstados(QWidget* janela, bool adicionar, const char* estado1, const 
                                 static_cast<uint32_t>(estados.size()), estados.data());
     }
 
-    auto arvoreCookie = xcb_query_tree(c, w);
-    xcb_query_tree_reply_t* arvore = xcb_query_tree_reply(c, arvoreCookie, nullptr);
-    if (arvore) {
-        xcb_client_message_event_t ev;
-        std::memset(&ev, 0, sizeof ev);
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = w;
-        ev.type = netWmState;
-        ev.data.data32[0] = adicionar ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
-        ev.data.data32[1] = a1;
-        ev.data.data32[2] = a2;
-        ev.data.data32[3] = 1;  // source: a normal application
-        xcb_send_event(c, 0, arvore->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ev));
-        free(arvore);
-    }
+    // _NET_WM_STATE_ADD / _REMOVE; source: a normal application.
+    MensagemAoGerenciador(c, w, netWmState, {adicionar ? 1u : 0u, a1, a2, 1u});
     xcb_flush(c);
 }
 
@@ -153,21 +159,7 @@ void DefinirTodasAreas(QWidget* janela) {
     free(attr);
     if (!mapeada) xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1, &TODAS);
 
-    xcb_query_tree_reply_t* arvore = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
-    if (arvore) {
-        xcb_client_message_event_t ev;
-        std::memset(&ev, 0, sizeof ev);
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = w;
-        ev.type = netWmDesktop;
-        ev.data.data32[0] = TODAS;
-        ev.data.data32[1] = 1;  // source: a normal application
-        xcb_send_event(c, 0, arvore->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ev));
-        free(arvore);
-    }
+    MensagemAoGerenciador(c, w, netWmDesktop, {TODAS, 1u});  // source: a normal application
     xcb_flush(c);
 }
 

@@ -190,16 +190,17 @@ TEST_F(ProcessoIniTest, ReadOnlyFileTheFiguresShowAndItIsSaidOnce) {
     EXPECT_EQ(LinhasDeErro(erros), 1) << erros.toStdString();  // nothing else failed (the refresh)
 
     // The box (every box is logged; the line above is the one) closed with
-    // its OK button (Return), then the gadget closed.
-    // Known: in about one start in five under ctest the box's window was
-    // never created although the line was logged; the window is therefore
-    // looked for, not required, until that is understood.
+    // its OK button (Return, pressed and released through the X server: a
+    // key sent to a window that goes on the press stays down on the display
+    // and closes every later box at once), then the gadget closed.
     QStringList caixas;
-    (void)QTest::qWaitFor([&] { return !(caixas = Janelas(programa.processId(), "Aviso")).isEmpty(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(caixas = Janelas(programa.processId(), "Aviso")).isEmpty(); }, 5000))
+        << "no box";
     EXPECT_LE(caixas.size(), 1);
     if (!caixas.isEmpty()) {
         Executar("xdotool", {"windowactivate", "--sync", caixas[0]});
-        Executar("xdotool", {"key", "--window", caixas[0], "Return"});
+        Executar("xdotool", {"key", "Return"});
+        Executar("xdotool", {"keyup", "Return"});
         EXPECT_TRUE(QTest::qWaitFor([&] { return Janelas(programa.processId(), "Aviso").isEmpty(); }, 5000));
     }
     Fechar();

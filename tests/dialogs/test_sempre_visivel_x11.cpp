@@ -68,9 +68,7 @@ TEST(SemCompositorX11, NotaSobOpacidadeSegueOCompositor) {
                 ASSERT_TRUE(compositor.Ativo());
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !nota->isVisible(); }, 5000)) << "the note stays";
             }
-            // The compositor's end reaches the program when the X server has
-            // seen its connection close: given more time on a busy machine.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return nota->isVisible(); }, 15000)) << "no note again";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return nota->isVisible(); }, 5000)) << "no note again";
         }
         FrmConfiguracao->close();
     });

@@ -74,7 +74,12 @@ TEST_P(DespejoDeMemoria, UmaQuedaNaoDeixaASenhaNumCore) {
         EXPECT_TRUE(cores.isEmpty()) << cores.join(' ').toStdString();
     } else {
         ASSERT_FALSE(cores.isEmpty()) << "no core even when allowed: this test could not see one";
-        EXPECT_TRUE(ambiente::Ler(pasta + "/" + cores.first()).contains(SENHA));
+        // The settings hold it as text (UTF-16) for the whole run; a byte
+        // copy may or may not be left from reading the file.
+        const QByteArray core = ambiente::Ler(pasta + "/" + cores.first());
+        const QString senha = QString::fromLatin1(SENHA);
+        const QByteArray utf16(reinterpret_cast<const char*>(senha.utf16()), senha.size() * 2);
+        EXPECT_TRUE(core.contains(SENHA) || core.contains(utf16));
     }
     for (const QString& c : cores) QFile::remove(pasta + "/" + c);
 }

@@ -15,11 +15,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -27,16 +22,6 @@ void Escrever(std::FILE* saida, const QString& texto) {
     const QByteArray bytes = texto.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), saida);
     std::fflush(saida);
-}
-
-// Debian's fonts-wine ships a Tahoma-metric font outside fontconfig's folders.
-// On Windows Tahoma and Segoe UI are the system's own.
-void CarregarFontesTahoma() {
-#ifndef _WIN32
-    for (const char* arquivo : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFileInfo::exists(QString::fromLatin1(arquivo)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(arquivo));
-#endif
 }
 
 int Executar(int argc, char** argv) {
@@ -56,22 +41,9 @@ int Executar(int argc, char** argv) {
         return 0;
     }
 
-    if (antes.relatorio || !antes.arquivoImagem.isEmpty()) {
-        // No window is shown: no display is needed, whatever platform the
-        // environment names (Qt for Windows has the minimal platform).
-#ifdef _WIN32
-        qputenv("QT_QPA_PLATFORM", "minimal");
-#else
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-    }
-#ifndef _WIN32
-    else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        // The program places its own window, which Wayland does not allow:
-        // run through XWayland unless the user chose a platform.
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-#endif
+    // The platform the toolkit runs on: none that needs a display when no
+    // window is shown.
+    plataforma::EscolherPlataformaQt(antes.relatorio || !antes.arquivoImagem.isEmpty());
 
     try {
         QApplication app(argc, argv);
@@ -95,7 +67,7 @@ int Executar(int argc, char** argv) {
             plataforma::DefinirArgumentosInicio({QStringLiteral("--config"), arquivo});
         }
 
-        CarregarFontesTahoma();
+        plataforma::CarregarFontesDoSistema();
         QApplication::setWindowIcon(ImagemIconePrograma());
 
         if (opcoes.relatorio || !opcoes.arquivoImagem.isEmpty())
@@ -131,24 +103,11 @@ int Executar(int argc, char** argv) {
     }
 }
 
-#ifdef _WIN32
-// A Windows GUI program has no console: what the options print (--help,
-// --version, --report, a wrong option) goes to the console of the command
-// prompt it was started from, unless its output was redirected.
-void LigarConsoleDoPai(int argc) {
-    if (argc < 2 || GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) return;
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    std::freopen("CONOUT$", "w", stdout);
-    std::freopen("CONOUT$", "w", stderr);
-}
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    LigarConsoleDoPai(argc);
-#endif
+    // What the options print reaches the terminal the program was started from.
+    plataforma::LigarSaidasAoTerminal(argc);
     // Before anything else, and before any thread exists: SIGTERM, SIGINT
     // and SIGHUP end the program from here on.
     IniciarSinaisDeTermino();

@@ -29,6 +29,7 @@
 #include "config/SistemaWin32.h"
 #include "config/ConfigPath.h"
 #include "config/TrocaIni.h"
+#include "config/Sistema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -370,3 +371,22 @@ void AcrescentarRegistroArquivo(const QByteArray& linha) {
 TErroGravacaoIni::TErroGravacaoIni(const QString& caminho, QString causa, QString motivo)
     : TErroComCausa("Unable to write to " + Utf8(QDir::toNativeSeparators(caminho)), std::move(causa)),
       FMotivo(std::move(motivo)) {}
+
+// ---------------------------------------------------------------- system
+
+QString CaminhoArqIniPadrao() { return CAMINHO_ARQINI_WINDOWS; }
+
+void EscreverLinhaRegistro(const QByteArray& linha) {
+    // A Windows program without a console has no standard error: the log
+    // is a file beside the INI.
+    AcrescentarRegistroArquivo(linha);
+}
+
+qint64 IdProcesso() { return qint64(GetCurrentProcessId()); }
+
+QString MotivoDoSistema(int numeroErro) {
+    if (numeroErro == 0) return QString();
+    char buffer[256];
+    if (strerror_s(buffer, sizeof buffer, numeroErro) != 0) return QString::number(numeroErro);
+    return QString::fromLocal8Bit(buffer);
+}

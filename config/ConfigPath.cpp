@@ -1,5 +1,7 @@
 #include "config/ConfigPath.h"
 
+#include "config/Sistema.h"
+
 #include <QDir>
 
 #include <cerrno>
@@ -106,17 +108,7 @@ QString CaminhoAbsoluto(const QString& caminho) {
 QString CaminhoArqIni() {
     if (!g_caminhoDefinido.isEmpty())
         return g_caminhoDefinido;
-#ifdef _WIN32
-    return CAMINHO_ARQINI_WINDOWS;
-#endif
-    // XDG base directories: XDG_CONFIG_HOME counts only when set to an
-    // absolute path; otherwise ~/.config. Both keep their bytes.
-    QString base = NomeDeArquivo(qgetenv("XDG_CONFIG_HOME"));
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
-        const QByteArray casa = qgetenv("HOME");
-        base = (casa.isEmpty() ? QDir::homePath() : QDir::cleanPath(NomeDeArquivo(casa))) + QStringLiteral("/.config");
-    }
-    return base + QStringLiteral("/TempBrix/ConfigGadGet.Ini");
+    return CaminhoArqIniPadrao();
 }
 
 void DefinirCaminhoArqIni(const QString& caminho) {

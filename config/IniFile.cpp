@@ -21,11 +21,6 @@
 #include <stdexcept>
 #include <string>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -213,41 +208,7 @@ QByteArray QuebraDoArquivo(const QByteArray& b) {
 
 // ---------------------------------------------------------------- file
 
-#ifndef _WIN32  // Windows: ArquivoIniWin32.cpp
-TLeituraIni LerBytesArquivo(const QString& caminho, QByteArray& bytes) {
-    bytes.clear();
-    if (caminho.isEmpty())
-        return TLeituraIni::Ausente;
-    const QByteArray nome = NomeNativo(caminho);
-    // O_NONBLOCK: opening a FIFO must not hang; it is refused below anyway.
-    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return (errno == ENOENT || errno == ENOTDIR) ? TLeituraIni::Ausente : TLeituraIni::Erro;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return TLeituraIni::Erro;
-    }
-    if (st.st_size > 0)
-        bytes.reserve(static_cast<qsizetype>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t r = ::read(fd, buf, sizeof buf);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            bytes.clear();
-            return TLeituraIni::Erro;
-        }
-        if (r == 0)
-            break;
-        bytes.append(buf, static_cast<qsizetype>(r));
-    }
-    ::close(fd);
-    return TLeituraIni::Lido;
-}
-#endif
+// LerBytesArquivo: one per platform (SistemaPosix.cpp, ArquivoIniWin32.cpp).
 
 // ---------------------------------------------------------------- document
 

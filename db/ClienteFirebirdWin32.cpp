@@ -99,4 +99,7 @@ Firebird::IMaster* CarregarMestreFirebird() {
     return mestre;
 }
 
+// Not counted (no /proc): the shutdown call's own wait is relied on.
+int ContaThreadsDoProcesso() { return -1; }
+
 }  // namespace fb

@@ -1,6 +1,8 @@
 #pragma once
 // The Firebird client on Windows: the shop's own fbclient.dll, loaded when
 // the program first needs it (built for Windows only).
+#include "db/ClienteFirebird.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,10 +18,10 @@ namespace fb {
 // comes last and is not listed.
 QStringList PastasClienteFirebird();
 
-// Loads fbclient.dll from the first of those places that has it and gives
-// its master interface. Raises TErroBanco, in Portuguese, naming the file and
-// every place looked in, when none has a usable one.
-Firebird::IMaster* CarregarMestreFirebird();
+// CarregarMestreFirebird (ClienteFirebird.h) loads fbclient.dll from the
+// first of those places that has it and gives its master interface. It raises
+// TErroBanco, in Portuguese, naming the file and every place looked in, when
+// none has a usable one.
 
 // The text of that error for the places `pastas` (tested on its own).
 QString TextoClienteAusente(const QStringList& pastas, const QString& detalhe = QString());

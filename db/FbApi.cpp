@@ -6,11 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#ifdef _WIN32
-#include "db/ClienteFirebirdWin32.h"
-#else
-#include <dirent.h>
-#endif
+#include "db/ClienteFirebird.h"
 
 namespace fb {
 
@@ -25,21 +21,6 @@ constexpr unsigned ESPERA_ENCERRAMENTO_MS = 20000;
 
 void EncerrarNaSaida() { EncerrarCliente(); }
 
-// Threads of this process, as the kernel lists them.
-int ContaThreads() {
-#ifdef _WIN32
-    return -1;  // not counted (no /proc): the shutdown call's own wait is relied on
-#else
-    DIR* pasta = opendir("/proc/self/task");
-    if (!pasta) return -1;
-    int n = 0;
-    while (const dirent* e = readdir(pasta))
-        if (e->d_name[0] != '.') ++n;
-    closedir(pasta);
-    return n;
-#endif
-}
-
 // The engine's shutdown runs in threads of its own, which signal that they
 // are done and only then end: the call can return while they are still
 // ending. Waits (briefly, within a bound) until the number of threads stays
@@ -49,10 +30,10 @@ void EsperarThreadsTerminarem() {
     constexpr auto PASSO = milliseconds(5);
     constexpr int PASSOS_ESTAVEIS = 20;
     const auto limite = steady_clock::now() + seconds(3);
-    int anterior = ContaThreads(), estaveis = 0;
+    int anterior = ContaThreadsDoProcesso(), estaveis = 0;
     while (anterior > 0 && estaveis < PASSOS_ESTAVEIS && steady_clock::now() < limite) {
         std::this_thread::sleep_for(PASSO);
-        const int agora = ContaThreads();
+        const int agora = ContaThreadsDoProcesso();
         estaveis = agora == anterior ? estaveis + 1 : 0;
         anterior = agora;
     }
@@ -62,12 +43,7 @@ void EsperarThreadsTerminarem() {
 
 Firebird::IMaster* master() {
     static Firebird::IMaster* m = [] {
-#ifdef _WIN32
-        // The shop's fbclient.dll, found and loaded now; raises when missing.
         Firebird::IMaster* mestre = CarregarMestreFirebird();
-#else
-        Firebird::IMaster* mestre = Firebird::fb_get_master_interface();
-#endif
         Usado = true;
         // Registered after the library's own exit handlers, so it runs before them.
         std::atexit(EncerrarNaSaida);

@@ -21,6 +21,23 @@ void DefineSempreVisivel(QWidget* janela, bool acima);
 
 namespace plataforma {
 
+// Sets QT_QPA_PLATFORM for the run, before the application object exists: a
+// run that shows no window (`semJanela`: --report, --snapshot) takes a
+// platform that needs no display; otherwise the user's choice stands, and
+// without one the program runs through X11 (XWayland under Wayland: it places
+// its own window, which Wayland does not allow).
+void EscolherPlataformaQt(bool semJanela);
+
+// Adds the fonts the gadget is drawn with where the system does not have
+// them in its font folders (Debian's fonts-wine ships a Tahoma-metric font
+// outside fontconfig's folders). Once the application object exists.
+void CarregarFontesDoSistema();
+
+// Where a program started from a terminal has no standard output of its own
+// (a Windows GUI program), what the options print (--help, --version,
+// --report, a wrong option) goes to that terminal. Nothing to do elsewhere.
+void LigarSaidasAoTerminal(int argc);
+
 // The process holds the database password in its memory: it is made not
 // dumpable, so a crash leaves no core file with the password and other
 // processes of the user cannot attach to it (ptrace) or read its memory.

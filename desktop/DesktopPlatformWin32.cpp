@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include <windows.h>
@@ -92,6 +93,26 @@ void DefineSempreVisivel(QWidget* janela, bool acima) {
 }
 
 namespace plataforma {
+
+void EscolherPlataformaQt(bool semJanela) {
+    // Qt for Windows has no offscreen platform; the minimal one needs no
+    // window either.
+    if (semJanela) qputenv("QT_QPA_PLATFORM", "minimal");
+}
+
+void CarregarFontesDoSistema() {
+    // Tahoma and Segoe UI are the system's own.
+}
+
+void LigarSaidasAoTerminal(int argc) {
+    // A GUI program has no console: what the options print goes to the
+    // console of the command prompt it was started from, unless its output
+    // was redirected.
+    if (argc < 2 || GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+}
 
 void ProtegerMemoriaDoProcesso() {
     // Windows writes no core file of a crashed process on its own, and the
@@ -197,14 +218,6 @@ bool HaCompositor() {
 void AoMudarCompositor(QObject*, const std::function<void()>&) {}
 
 QRegion RegiaoEntrada(QWidget*) { return QRegion(); }
-
-bool EhXWayland(const QString& waylandDisplay, const QString& tipoSessao, const QStringList& nomesTelas) {
-    if (!waylandDisplay.isEmpty()) return true;
-    if (tipoSessao.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0) return true;
-    for (const QString& nome : nomesTelas)
-        if (nome.startsWith(QLatin1String("XWAYLAND"))) return true;
-    return false;
-}
 
 bool SobXWayland() { return false; }
 void AcomodaNoXWayland(QWidget*) {}

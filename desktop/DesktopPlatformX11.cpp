@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSaveFile>
@@ -590,14 +591,6 @@ QRegion RegiaoEntrada(QWidget* janela) {
     return regiao;
 }
 
-bool EhXWayland(const QString& waylandDisplay, const QString& tipoSessao, const QStringList& nomesTelas) {
-    if (!waylandDisplay.isEmpty()) return true;
-    if (tipoSessao.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0) return true;
-    for (const QString& nome : nomesTelas)
-        if (nome.startsWith(QLatin1String("XWAYLAND"))) return true;
-    return false;
-}
-
 bool SobXWayland() {
     if (!ConexaoX()) return false;
     QStringList nomes;
@@ -626,6 +619,21 @@ bool TemEstadoJanela(QWidget* janela, const char* estado) {
     const std::vector<xcb_atom_t> estados = LerEstados(c, w, Atomo(c, "_NET_WM_STATE"));
     return std::find(estados.begin(), estados.end(), Atomo(c, estado)) != estados.end();
 }
+
+void EscolherPlataformaQt(bool semJanela) {
+    if (semJanela)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void CarregarFontesDoSistema() {
+    for (const char* arquivo : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+        if (QFileInfo::exists(QString::fromLatin1(arquivo)))
+            QFontDatabase::addApplicationFont(QString::fromLatin1(arquivo));
+}
+
+void LigarSaidasAoTerminal(int) {}
 
 void ProtegerMemoriaDoProcesso() {
     if (qgetenv("RANK_PERMITIR_CORE") == "1") return;

@@ -168,7 +168,9 @@ TEST_F(ProgramaWine, SemClienteFirebirdJanelaDizOQueFaltaUmaSoInstanciaEIniPrese
 
     const QRect area = Geometria(janela);
     ASSERT_GT(area.width(), 200);
-    EXPECT_GT(CoresDistintas(Pixels(area)), 8) << "a janela não foi desenhada";
+    // Wine maps the window before its first paint reaches the screen.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CoresDistintas(Pixels(area)) > 8; }, 20000))
+        << "a janela não foi desenhada: " << CoresDistintas(Pixels(area)) << " cores";
 
     const QString registro = QString::fromUtf8(LerArquivo(TempBrix + QStringLiteral("/rankvendedores.log")));
     EXPECT_TRUE(registro.contains(QStringLiteral("erro: Não foi possível conectar ao banco de dados!"))) << registro.toStdString();

@@ -23,6 +23,16 @@
 // A crash leaves at worst the temporary file, never a half-written INI; the
 // next run removes such leftovers of processes that are gone.
 //
+// Where the folder lets no file be made (a shop's locked settings folder) but
+// the file itself may be written, step 2 cannot be done: the file is then
+// written in place, as the profile routines write it. It is opened for
+// reading and writing with others allowed to read only, so no other writer
+// comes in between; read again through that handle and compared with step 1
+// (or the cycle starts over); then the whole content in one write, cut to its
+// length and flushed. The file keeps its identity, attributes and security.
+// A crash in the middle of that one write can leave it half written: the
+// accepted risk of writing in place.
+//
 // As with the profile routines, a file marked read-only is refused.
 #include "config/IniFile.h"
 #include "config/RegistroErros.h"
@@ -67,6 +77,17 @@ std::string Utf8(const QString& s) {
                                             : QStringLiteral("arquivo \"%1\": %2").arg(nome, motivo),
                            motivo.isEmpty() ? QStringLiteral("o arquivo \"%1\" não pode ser gravado").arg(nome)
                                             : QStringLiteral("o arquivo \"%1\" não pode ser gravado (%2)").arg(nome, motivo));
+}
+
+// The refusal of a save whose folder lets no file be made there.
+[[noreturn]] void RecusarPasta(const QString& caminho, DWORD erro) {
+    const QString nome = QDir::toNativeSeparators(caminho);
+    const QString pasta = QDir::toNativeSeparators(QFileInfo(caminho).absolutePath());
+    const QString sistema = MotivoDoSistemaWindows(erro);
+    throw TErroGravacaoIni(caminho, QStringLiteral("pasta \"%1\" do arquivo \"%2\": %3").arg(pasta, nome, sistema),
+                           erro == ERROR_ACCESS_DENIED
+                               ? QStringLiteral("a pasta \"%1\" não permite gravação").arg(pasta)
+                               : QStringLiteral("a pasta \"%1\" não pôde ser gravada (%2)").arg(pasta, sistema));
 }
 
 class THandle {
@@ -115,26 +136,30 @@ bool LerHandle(HANDLE h, QByteArray& bytes) {
     }
 }
 
-// Reads the file and its identity. Ocupado: another program has it open for
-// writing (or deleting) right now.
-TLeitura LerVersao(const QString& caminho, TVersao& v, DWORD& erro) {
+bool EscreverHandle(HANDLE h, const QByteArray& conteudo) {
+    const char* p = conteudo.constData();
+    qsizetype falta = conteudo.size();
+    while (falta > 0) {
+        DWORD escritos = 0;
+        if (!WriteFile(h, p, DWORD(std::min<qsizetype>(falta, 1 << 20)), &escritos, nullptr) || escritos == 0)
+            return false;
+        p += escritos;
+        falta -= escritos;
+    }
+    return true;
+}
+
+// Reads the file open in `h`, from its start, and its identity.
+TLeitura LerVersaoDoHandle(HANDLE h, TVersao& v, DWORD& erro) {
     v = TVersao();
-    const std::wstring nome = Largo(caminho);
-    THandle h(CreateFileW(nome.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.Valido()) {
-        erro = GetLastError();
-        if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND) return TLeitura::Ausente;
-        if (erro == ERROR_SHARING_VIOLATION || erro == ERROR_LOCK_VIOLATION) return TLeitura::Ocupado;
-        return TLeitura::Erro;
-    }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(h.Get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(h.Get(), &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    LARGE_INTEGER inicio{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !SetFilePointerEx(h, inicio, nullptr, FILE_BEGIN)) {
         erro = GetLastError();
         return TLeitura::Erro;
     }
-    if (!LerHandle(h.Get(), v.bytes)) {
+    if (!LerHandle(h, v.bytes)) {
         erro = GetLastError();
         return TLeitura::Erro;
     }
@@ -145,6 +170,24 @@ TLeitura LerVersao(const QString& caminho, TVersao& v, DWORD& erro) {
     v.tamanho = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     v.escrita = info.ftLastWriteTime;
     return TLeitura::Lido;
+}
+
+TLeitura ErroDeAbertura(DWORD& erro) {
+    erro = GetLastError();
+    if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND) return TLeitura::Ausente;
+    if (erro == ERROR_SHARING_VIOLATION || erro == ERROR_LOCK_VIOLATION) return TLeitura::Ocupado;
+    return TLeitura::Erro;
+}
+
+// Reads the file and its identity. Ocupado: another program has it open for
+// writing (or deleting) right now.
+TLeitura LerVersao(const QString& caminho, TVersao& v, DWORD& erro) {
+    v = TVersao();
+    const std::wstring nome = Largo(caminho);
+    THandle h(CreateFileW(nome.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.Valido()) return ErroDeAbertura(erro);
+    return LerVersaoDoHandle(h.Get(), v, erro);
 }
 
 QString Prefixo(const QString& base) { return QStringLiteral(".") + base + QStringLiteral(".tmp-"); }
@@ -164,16 +207,7 @@ QString GravarTemporario(const QString& pasta, const QString& base, const QByteA
             if (erro == ERROR_FILE_EXISTS || erro == ERROR_ALREADY_EXISTS) continue;
             return QString();
         }
-        const char* p = conteudo.constData();
-        qsizetype falta = conteudo.size();
-        bool ok = true;
-        while (ok && falta > 0) {
-            DWORD escritos = 0;
-            ok = WriteFile(h.Get(), p, DWORD(std::min<qsizetype>(falta, 1 << 20)), &escritos, nullptr) && escritos > 0;
-            p += escritos;
-            falta -= escritos;
-        }
-        ok = ok && FlushFileBuffers(h.Get());
+        const bool ok = EscreverHandle(h.Get(), conteudo) && FlushFileBuffers(h.Get());
         if (!ok) erro = GetLastError();
         h.Fechar();
         if (!ok) {
@@ -230,6 +264,36 @@ void LimparRestos(const QString& caminho) {
 
 enum class TResultado { Feito, DeNovo };
 
+// One write in place of a file whose folder lets no file be made: `lida` is
+// the version `novo` was made from.
+TResultado TentarNoLugar(const QString& caminho, const TVersao& lida, const QByteArray& novo,
+                         DWORD& ultimoErro) {
+    const std::wstring nome = Largo(caminho);
+    THandle h(CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD erro = 0;
+    if (!h.Valido()) {
+        switch (ErroDeAbertura(erro)) {
+        case TLeitura::Ocupado: ultimoErro = erro; return TResultado::DeNovo;
+        case TLeitura::Ausente: ultimoErro = erro; return TResultado::DeNovo;  // removed meanwhile
+        default: Recusar(caminho, MotivoDoSistemaWindows(erro));
+        }
+    }
+    // From here to the close no one else writes: the version on disk is the
+    // one the new content was made from, or the cycle starts over.
+    TVersao agora;
+    if (LerVersaoDoHandle(h.Get(), agora, erro) != TLeitura::Lido) Recusar(caminho, MotivoDoSistemaWindows(erro));
+    if (!MesmaVersao(lida, agora)) {
+        ultimoErro = 0;
+        return TResultado::DeNovo;
+    }
+    LARGE_INTEGER inicio{};
+    if (!SetFilePointerEx(h.Get(), inicio, nullptr, FILE_BEGIN) || !EscreverHandle(h.Get(), novo) ||
+        !SetEndOfFile(h.Get()) || !FlushFileBuffers(h.Get()))
+        Recusar(caminho, MotivoDoSistemaWindows(GetLastError()));
+    return TResultado::Feito;
+}
+
 TResultado Tentar(const QString& caminho, const std::function<QByteArray(const QByteArray&)>& mudar,
                   DWORD& ultimoErro) {
     TVersao lida;
@@ -245,7 +309,13 @@ TResultado Tentar(const QString& caminho, const std::function<QByteArray(const Q
 
     const QFileInfo ini(caminho);
     const QString temporario = GravarTemporario(ini.absolutePath(), ini.fileName(), novo, erro);
-    if (temporario.isEmpty()) Recusar(caminho, MotivoDoSistemaWindows(erro));
+    if (temporario.isEmpty()) {
+        if (erro != ERROR_ACCESS_DENIED) Recusar(caminho, MotivoDoSistemaWindows(erro));
+        // The folder lets no file be made: a file that is there is written
+        // in place; a missing one cannot be made.
+        if (!lida.existe) RecusarPasta(caminho, erro);
+        return TentarNoLugar(caminho, lida, novo, ultimoErro);
+    }
     const std::wstring tmp = Largo(temporario), alvo = Largo(ini.absoluteFilePath());
     auto desistir = [&](DWORD e) {
         DeleteFileW(tmp.c_str());

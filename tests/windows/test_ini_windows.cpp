@@ -1,6 +1,7 @@
 // The INI file on Windows: the fixed place, the replacement with the Win32
 // calls (every foreign byte kept, no temporary file left, a read-only file
-// refused, another writer's change never undone) and the error log beside it.
+// refused, another writer's change never undone, a locked folder's file
+// written in place) and the error log beside it.
 #include "config/ConfigPath.h"
 #include "config/IniFile.h"
 #include "config/RegistroErros.h"
@@ -158,6 +159,107 @@ TEST_F(IniWindows, EsperaQuemEstaGravando) {
     escritor.join();
     EXPECT_EQ(visto, QByteArray("[S]\r\nA=1\r\nC=3\r\n"));
     EXPECT_EQ(Ler(FCaminho), QByteArray("[S]\r\nA=1\r\nC=3\r\nB=2\r\n"));
+}
+
+// A folder of the test made unwritable on the machine underneath, as a shop
+// locks its settings folder: the immutable attribute (a root user ignores
+// permission bits), else no write permission. Only under Wine, whose
+// CreateProcessW runs the machine's own programs.
+class TPastaTravada {
+public:
+    explicit TPastaTravada(const QString& pasta) {
+        using TNomeUnix = char*(CDECL*)(const wchar_t*);
+        const auto nomeUnix = reinterpret_cast<TNomeUnix>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+        if (!nomeUnix) return;
+        const std::wstring windows = QDir::toNativeSeparators(pasta).toStdWString();
+        char* unix = nomeUnix(windows.c_str());
+        if (!unix) return;
+        FUnix = QString::fromLocal8Bit(unix);
+        HeapFree(GetProcessHeap(), 0, unix);
+        Executar({"/usr/bin/chattr", "+i"});
+        if (!NadaSeCria(pasta)) Executar({"/bin/chmod", "a-w"});
+        FTravada = NadaSeCria(pasta);
+    }
+    ~TPastaTravada() {
+        if (FUnix.isEmpty()) return;
+        Executar({"/usr/bin/chattr", "-i"});
+        Executar({"/bin/chmod", "u+w"});
+    }
+    bool Travada() const { return FTravada; }
+
+private:
+    static bool NadaSeCria(const QString& pasta) {
+        const std::wstring sonda = QDir::toNativeSeparators(pasta + QStringLiteral("/sonda")).toStdWString();
+        HANDLE h = CreateFileW(sonda.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
+        CloseHandle(h);
+        DeleteFileW(sonda.c_str());
+        return false;
+    }
+    DWORD Executar(QStringList comando) {
+        std::wstring linha = (comando.join(u' ') + u' ' + FUnix).toStdWString();
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessW(nullptr, linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 1;
+        WaitForSingleObject(pi.hProcess, 10000);
+        DWORD codigo = 1;
+        GetExitCodeProcess(pi.hProcess, &codigo);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+        return codigo;
+    }
+    QString FUnix;
+    bool FTravada = false;
+};
+
+BY_HANDLE_FILE_INFORMATION Identidade(const QString& caminho) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const std::wstring nome = QDir::toNativeSeparators(caminho).toStdWString();
+    HANDLE h = CreateFileW(nome.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        GetFileInformationByHandle(h, &info);
+        CloseHandle(h);
+    }
+    return info;
+}
+
+// A locked folder with a writable file: the file is written in place (the
+// same file, no temporary one), still never undoing another program's
+// change made between the read and the write; a file that is missing
+// cannot be made there, and the refusal names the folder.
+TEST_F(IniWindows, PastaTravadaArquivoGravadoNoLugar) {
+    Escrever(FCaminho, "; da loja \xE9\r\n[GadGetABCVendedores]\r\nPosX=1\r\n");
+    const BY_HANDLE_FILE_INFORMATION antes = Identidade(FCaminho);
+    TPastaTravada trava(FPasta);
+    if (!trava.Travada()) GTEST_SKIP() << "a pasta não pôde ser travada aqui (só sob o Wine)";
+
+    int ciclos = 0;
+    TrocarConteudoIni(FCaminho, [&](const QByteArray& lido) {
+        if (++ciclos == 1) Escrever(FCaminho, lido + "DoOutro=sim\r\n");
+        return lido + "Nossa=1\r\n";
+    });
+    EXPECT_EQ(ciclos, 2);
+    GravarStringIni(FCaminho, QStringLiteral("GadGetABCVendedores"), QStringLiteral("PosX"), QStringLiteral("250"));
+    EXPECT_EQ(Ler(FCaminho),
+              QByteArray("; da loja \xE9\r\n[GadGetABCVendedores]\r\nPosX=250\r\nDoOutro=sim\r\nNossa=1\r\n"));
+    const BY_HANDLE_FILE_INFORMATION depois = Identidade(FCaminho);
+    EXPECT_EQ(depois.nFileIndexLow, antes.nFileIndexLow);
+    EXPECT_EQ(depois.nFileIndexHigh, antes.nFileIndexHigh);
+    EXPECT_EQ(QDir(FPasta).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("ConfigGadGet.Ini")});
+
+    const QString ausente = FPasta + QStringLiteral("/Outro.Ini");
+    try {
+        GravarStringIni(ausente, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+        ADD_FAILURE() << "criou um arquivo numa pasta travada";
+    } catch (const TErroGravacaoIni& e) {
+        EXPECT_EQ(e.Motivo(), QStringLiteral("a pasta \"%1\" não permite gravação").arg(QDir::toNativeSeparators(FPasta)))
+            << e.Motivo().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(ausente));
 }
 
 // A leftover of a crashed save (its process is gone) is removed by the next

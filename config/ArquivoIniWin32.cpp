@@ -454,6 +454,8 @@ void EscreverLinhaRegistro(const QByteArray& linha) {
 
 qint64 IdProcesso() { return qint64(GetCurrentProcessId()); }
 
+QByteArray QuebraDeLinhaDoSistema() { return QByteArrayLiteral("\r\n"); }
+
 QString MotivoDoSistema(int numeroErro) {
     if (numeroErro == 0) return QString();
     char buffer[256];

@@ -13,6 +13,7 @@
 #include "config/Windows1252.h"
 
 #include "config/RegistroErros.h"
+#include "config/Sistema.h"
 
 #include <QFile>
 
@@ -183,8 +184,10 @@ QString Sanear(const QString& texto) {
     return s;
 }
 
+// The file's own line break; a file with none gets the system's.
 QByteArray QuebraDoArquivo(const QByteArray& b) {
     const qsizetype lf = b.indexOf('\n');
+    if (lf < 0) return QuebraDeLinhaDoSistema();
     if (lf > 0 && b.at(lf - 1) == '\r')
         return QByteArrayLiteral("\r\n");
     return QByteArrayLiteral("\n");

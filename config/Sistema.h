@@ -14,3 +14,7 @@ void EscreverLinhaRegistro(const QByteArray& linha);
 
 // This process's number, for the log.
 qint64 IdProcesso();
+
+// The line break of a new settings file: the system's own, as its other
+// programs write it ("\r\n" on Windows, "\n" elsewhere).
+QByteArray QuebraDeLinhaDoSistema();

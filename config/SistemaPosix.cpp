@@ -39,6 +39,8 @@ void EscreverLinhaRegistro(const QByteArray& linha) {
 
 qint64 IdProcesso() { return qint64(::getpid()); }
 
+QByteArray QuebraDeLinhaDoSistema() { return QByteArrayLiteral("\n"); }
+
 QString MotivoDoSistema(int numeroErro) {
     if (numeroErro == 0) return QString();
     char buffer[256];

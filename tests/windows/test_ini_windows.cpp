@@ -94,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                   QByteArray("[Configuracoes]\nUsuario=Jos\xC3\xA9\n"), "GadGetABCVendedores", "PosY",
                   QStringLiteral("20"),
                   QByteArray("[Configuracoes]\nUsuario=Jos\xC3\xA9\n[GadGetABCVendedores]\nPosY=20\n")},
+        // A new file has the line breaks of the profile routines.
         CasoBytes{"arquivo_ausente", QByteArray(), "GadGetABCVendedores", "PosX", QStringLiteral("7"),
-                  QByteArray("[GadGetABCVendedores]\nPosX=7\n")}),
+                  QByteArray("[GadGetABCVendedores]\r\nPosX=7\r\n")}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(IniWindows, ArquivoSomenteLeituraRecusadoSemMudanca) {

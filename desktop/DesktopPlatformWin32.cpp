@@ -18,6 +18,7 @@
 #include "config/RegistroErros.h"
 #include "config/SistemaWin32.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -74,6 +75,22 @@ void ApagarValorExecutar(HKEY raiz, const QString& nome) {
     RegDeleteValueW(chave, n.c_str());
     RegCloseKey(chave);
 }
+
+// Takes the WM_SHOWWINDOW messages of one window away from Qt (DefWindowProc
+// does nothing with them for a window without owned pop-ups).
+class FiltroMostrarJanela final : public QAbstractNativeEventFilter {
+public:
+    explicit FiltroMostrarJanela(HWND janela) : FJanela(janela) {}
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr* resultado) override {
+        const MSG* m = static_cast<const MSG*>(mensagem);
+        if (tipo != "windows_generic_MSG" || m->hwnd != FJanela || m->message != WM_SHOWWINDOW) return false;
+        *resultado = 0;
+        return true;
+    }
+
+private:
+    HWND FJanela;
+};
 
 // The scale Qt applies to the primary screen: the system's calls give device
 // pixels, the program's positions are in Qt's units (equal at 100 %).
@@ -185,11 +202,19 @@ QString CaminhoExecutavel() {
 void OcultarDaBarraTarefas(QWidget* janela) {
     HWND h = JanelaNativa(janela);
     if (!h) return;
+    // Qt takes the window for hidden on the hide's WM_SHOWWINDOW and draws
+    // nothing more until it is told the window shows again; a layered window
+    // (the translucent host form) gets no WM_PAINT to tell it, so the panel
+    // would keep the picture of before the hide for good. The window's own
+    // hide and show are kept from Qt for the length of the sequence.
+    FiltroMostrarJanela filtro(h);
+    QCoreApplication::instance()->installNativeEventFilter(&filtro);
     // Every call runs the whole sequence, also when the style is already set.
     ShowWindow(h, SW_HIDE);
     Sleep(125);
     SetWindowLongW(h, GWL_EXSTYLE, GetWindowLongW(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
     ShowWindow(h, SW_SHOW);
+    QCoreApplication::instance()->removeNativeEventFilter(&filtro);
 }
 
 void DefineTituloNativo(QWidget* janela, const QString& titulo) {

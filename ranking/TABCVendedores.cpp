@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QStringList>
@@ -155,6 +156,12 @@ void TABCVendedores::IniciaLeitura() {
 
 void TABCVendedores::LeituraConcluida(const TResultadoLeitura& resultado) {
     FAtualizando = false;
+    // AguardarLeitura waits in processEvents, which Qt's Windows event
+    // dispatcher does not leave for the posted events it delivers first (this
+    // result among them): it goes on waiting for a message of the system,
+    // which may never come. A wake-up is that message.
+    if (FEsperas > 0)
+        if (QAbstractEventDispatcher* despachante = QAbstractEventDispatcher::instance()) despachante->wakeUp();
     if (resultado.Ranking) {
         FErroUltima.clear();
         MostraRanking(*resultado.Ranking);

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,15 @@ TEST(TravaInstancia, MutexNomeadoDonoAteOFim) {
     if (h) CloseHandle(h);
 }
 
+// A host window that counts its paints.
+class JanelaContaPinturas : public QWidget {
+public:
+    int pinturas = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++pinturas; }
+};
+
 class JanelaHospedeira : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -128,7 +138,7 @@ protected:
         FH = reinterpret_cast<HWND>(FJanela.winId());
     }
     LONG_PTR Estilo() const { return GetWindowLongPtrW(FH, GWL_EXSTYLE); }
-    QWidget FJanela;
+    JanelaContaPinturas FJanela;
     HWND FH = nullptr;
 };
 
@@ -147,6 +157,21 @@ TEST_F(JanelaHospedeira, SemBotaoNaBarraDeTarefasEVisivel) {
     plataforma::OcultarDaBarraTarefas(&FJanela);
     EXPECT_TRUE(Estilo() & WS_EX_TOOLWINDOW);
     EXPECT_TRUE(IsWindowVisible(FH));
+}
+
+// The hide and show of the sequence leave the window drawn: a layered window
+// gets no WM_PAINT once shown again, so had Qt taken it for hidden, it would
+// draw nothing more and the screen would keep the picture of before.
+TEST_F(JanelaHospedeira, SemBotaoNaBarraDeTarefasContinuaDesenhando) {
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        plataforma::OcultarDaBarraTarefas(&FJanela);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(FJanela.windowHandle()->isExposed());
+        const int antes = FJanela.pinturas;
+        FJanela.repaint();
+        EXPECT_GT(FJanela.pinturas, antes) << "a repaint drew nothing";
+    }
 }
 
 TEST_F(JanelaHospedeira, SempreVisivelLigaEDesliga) {
